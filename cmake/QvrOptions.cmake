@@ -1,0 +1,10 @@
+# One INTERFACE target carries the language level and the warnings for every target of ours.
+add_library(qvr_options INTERFACE)
+target_compile_features(qvr_options INTERFACE cxx_std_20)
+target_compile_options(qvr_options INTERFACE -Wall -Wextra)
+target_include_directories(qvr_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(QVR_SANITIZE)
+  target_compile_options(qvr_options INTERFACE -fsanitize=${QVR_SANITIZE} -fno-omit-frame-pointer)
+  target_link_options(qvr_options INTERFACE -fsanitize=${QVR_SANITIZE})
+endif()
+set(CMAKE_CXX_EXTENSIONS OFF)
