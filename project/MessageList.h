@@ -1,0 +1,111 @@
+#pragma once
+// CMessageList: the message database (and the import buffer). It owns its messages and keeps
+// these rules:
+//   1. at most 65535 messages;
+//   2. numbers are unique: adding a number that is present fails;
+//   3. while the sort key is 0, a new message goes in number order (an ascending list inserts
+//      it before the first larger number, a descending list before the first smaller one);
+//      under any other key it is appended;
+//   4. sorting by the current key flips the direction; sorting by a new key sets it, ascending;
+//   5. a current position for the editor: adding moves it to the new message, a lookup by
+//      number to the message found.
+// A message held by the list is renumbered through SetNumberAt, never through its own setter:
+// the list indexes its messages by number.
+// [UI thread]: the list and its messages belong to the project (or to a load's temporaries).
+#include "project/Message.h"
+#include "project/MessageSortKeys.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <ranges>
+#include <unordered_map>
+#include <vector>
+
+class CMessageList {
+public:
+    static constexpr size_t kMaxMessages = 65535;
+    static constexpr int64_t kNoPosition = -1;
+
+    CMessageList() = default;
+    virtual ~CMessageList() = default;
+    // Deep copy: empties the target, appends a copy of every source message in source order,
+    // then copies the sort key and direction. The current position is cleared.
+    CMessageList(const CMessageList& other);
+    CMessageList& operator=(const CMessageList& other);
+
+    size_t GetCount() const { return m_messages.size(); }
+    bool IsEmpty() const { return m_messages.empty(); }
+    // nullptr when index is out of range.
+    CMessage* GetAt(size_t index);
+    const CMessage* GetAt(size_t index) const;
+    // Every message in list order: for (CMessage& m : list.Messages()).
+    auto Messages()
+    {
+        return m_messages | std::views::transform([](auto& p) -> CMessage& { return *p; });
+    }
+    auto Messages() const
+    {
+        return m_messages | std::views::transform([](const auto& p) -> const CMessage& { return *p; });
+    }
+
+    // Adds a copy (or takes the message). Returns the list's message, which becomes the current
+    // one, or nullptr (list unchanged) when the list is full or the number is present.
+    CMessage* Add(const CMessage& message);
+    CMessage* Add(std::unique_ptr<CMessage> message);
+
+    // The message with this number, which becomes the current one; nullptr (current position
+    // unchanged) when absent.
+    CMessage* FindByNumber(uint16_t number);
+    // The same without touching the current position.
+    const CMessage* PeekByNumber(uint16_t number) const;
+    bool Contains(uint16_t number) const { return m_byNumber.contains(number); }
+    // Index of the message with this number, or kNoPosition.
+    int64_t IndexOfNumber(uint16_t number) const;
+    // Highest message number, or -1 for an empty list.
+    int32_t GetHighestNumber() const;
+
+    // Removes and deletes one message; false when index is out of range / number absent.
+    bool RemoveAt(size_t index);
+    bool RemoveByNumber(uint16_t number);
+    // Deletes every message; the sort key and direction stay.
+    void RemoveAll();
+
+    // Renumbers the message at index. False when index is out of range, when another message
+    // has the number, or when the number is out of range (the message's last error then holds
+    // ERR_MSG_01). The message keeps its place in the list.
+    bool SetNumberAt(size_t index, int64_t number, bool allowReserved = false);
+
+    // Rule 4, then orders the list by the key and direction. False (nothing changed) for a key
+    // outside 0..9. See MessageSortKeys.h for what each key compares.
+    bool Sort(int32_t key, const qvr::MessageSortContext& context);
+    // Orders the list again by the current key and direction (after edits).
+    void Resort(const qvr::MessageSortContext& context);
+    int32_t GetSortKey() const { return m_sortKey; }
+    bool IsAscending() const { return m_ascending; }
+    // Sets key and direction without reordering (a list being rebuilt); false for a bad key.
+    bool SetSortState(int32_t key, bool ascending);
+
+    // Current position: index and element, or kNoPosition / nullptr.
+    int64_t GetCurrentIndex() const { return m_currentIndex; }
+    CMessage* GetCurrent();
+    // false (position unchanged) when index is out of range.
+    bool SetCurrentIndex(size_t index);
+    void ClearCurrent() { m_currentIndex = kNoPosition; }
+
+private:
+    size_t insertPosition(uint16_t number) const;
+    bool inNumberOrder(const CMessage& before, const CMessage& after) const;
+    bool checkNumberOrder() const;
+    void sortByText(int32_t key, const qvr::MessageSortContext& context);
+    void sortByNumber();
+    void afterReorder(const CMessage* current);
+
+    std::vector<std::unique_ptr<CMessage>> m_messages;
+    std::unordered_map<uint16_t, CMessage*> m_byNumber;
+    int32_t m_sortKey = qvr::kSortByNumber;
+    bool m_ascending = true;
+    // The list is in number order for the current direction: inserts can search by halves.
+    bool m_numberOrdered = true;
+    int64_t m_currentIndex = kNoPosition;
+};
