@@ -137,7 +137,9 @@ public:
     bool IsPanelQVRA(ENUM_UNITTYPE_MAIN mainType) const; // tape communication only
     bool IsPanelQVRB(ENUM_UNITTYPE_MAIN mainType) const; // never shows messages itself
     bool IsPanelQVRD(ENUM_UNITTYPE_MAIN mainType) const; // has dataset keys
-    bool IsPanelQVRF(ENUM_UNITTYPE_MAIN mainType) const; // carries frame rows for its slaves
+    // Masters built to send framed messages to their slaves. The frame-row option itself is
+    // refused only by QVRA and QVRB masters; this test names the family, for lists and reports.
+    bool IsPanelQVRF(ENUM_UNITTYPE_MAIN mainType) const;
     bool IsPanelMaster(ENUM_UNITTYPE_MAIN mainType) const;
     bool IsPanelSlave(ENUM_UNITTYPE_MAIN mainType) const;
     // Per-model display tests.
