@@ -35,7 +35,7 @@ std::size_t Frame::dataLength() const
 bool buildFrame(
     uint16_t address, uint8_t code, const uint8_t* data, std::size_t length, CHECKSUM_TYPE type, Frame& out)
 {
-    if (length > maxFrameData(type))
+    if (length > maxFrameData(type) || (data == nullptr && length > 0))
         return false;
     const std::size_t len = length + minimumLen(type);
     out.checksumType = type;

@@ -45,7 +45,8 @@ struct Frame {
 };
 
 // Builds a frame around `length` data bytes into `out`. Returns false (and leaves `out`
-// unchanged) when the data do not fit one frame (more than maxFrameData(type) bytes).
+// unchanged) when the data do not fit one frame (more than maxFrameData(type) bytes) or
+// `data` is null with a non-zero length. `data` may point into out.bytes at the data offset.
 bool buildFrame(
     uint16_t address, uint8_t code, const uint8_t* data, std::size_t length, CHECKSUM_TYPE type, Frame& out);
 

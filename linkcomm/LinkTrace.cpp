@@ -1,0 +1,22 @@
+#include "linkcomm/LinkTrace.h"
+
+namespace qvr {
+
+const char* traceDirectionName(TraceDirection direction)
+{
+    switch (direction) {
+    case TraceDirection::Sent:
+        return "Sent";
+    case TraceDirection::Received:
+        return "Received";
+    case TraceDirection::Discarded:
+        return "Discarded";
+    case TraceDirection::Retry:
+        return "Retry";
+    case TraceDirection::GiveUp:
+        return "GiveUp";
+    }
+    return "?";
+}
+
+} // namespace qvr
