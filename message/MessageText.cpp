@@ -145,8 +145,8 @@ std::string storedTextToPlainForm(std::string_view stored)
 }
 
 // One left-to-right pass gives the same result as replacing each kind of sequence over the whole
-// string in turn (clock tokens, control and dataset tokens, codes, line ends): the sequences never
-// overlap, and no replacement produces characters that start another.
+// string in turn (clock tokens, control and dataset tokens, codes, line ends, then the caret
+// escape): the sequences never overlap, and no replacement's bytes take part in a later one.
 std::string parseCodeForm(std::string_view code)
 {
     std::string stored;

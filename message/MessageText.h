@@ -29,8 +29,9 @@ std::string storedTextToPlainForm(std::string_view stored);
 
 // The stored text of a code form: tokens, "^[" codes, "<EOL>" and "<^>" replaced by their bytes,
 // everything else copied unchanged, and a final 0xFF added (an empty code form gives 0xFF alone).
-// For every stored text without blinking characters that ends in 0xFF,
-// parseCodeForm(storedTextToCodeForm(s)) == s.
+// For every stored text the editor writes, parseCodeForm(storedTextToCodeForm(s)) is s without its
+// blink bits. (Texts from elsewhere holding '<' or '>' may read back changed: "<HH>" typed as
+// characters in an imported cell becomes a clock field.)
 std::string parseCodeForm(std::string_view code);
 
 // The code form of a chain list: each number in decimal followed by a comma ("12,15,").

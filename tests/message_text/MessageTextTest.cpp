@@ -1,4 +1,5 @@
 #include "message/MessageText.h"
+#include "message/EditorText.h"
 #include "message/StoredTextScanner.h"
 
 #include <gtest/gtest.h>
@@ -223,18 +224,18 @@ TEST(CodeFormRoundTrip, OnlyBlinkingIsLost)
     }
 }
 
-TEST(CodeFormRoundTrip, ArbitraryBytesNeverBreakDecoding)
+// Whatever the editor makes of any bytes (a damaged file, a strange cell) survives export and import.
+TEST(CodeFormRoundTrip, HoldsForAnythingTheEditorStores)
 {
     std::mt19937 random(99);
     std::uniform_int_distribution<int> byte(0, 255);
-    for (int i = 0; i < 2000; ++i) {
-        std::string stored(static_cast<size_t>(byte(random) % 64), '\0');
-        for (char& c : stored)
+    for (int i = 0; i < 5000; ++i) {
+        std::string bytes(static_cast<size_t>(byte(random) % 64), '\0');
+        for (char& c : bytes)
             c = static_cast<char>(byte(random));
-        const std::string code = storedTextToCodeForm(stored);
-        // Decoding is stable: what was parsed once decodes to the same code form again.
-        const std::string parsed = parseCodeForm(code);
-        EXPECT_EQ(parseCodeForm(storedTextToCodeForm(parsed)), parsed);
+        const std::string stored = editorToStoredText(storedTextToEditor(bytes));
+        ASSERT_EQ(parseCodeForm(storedTextToCodeForm(stored)), withoutBlinkBits(stored))
+            << testing::PrintToString(bytes);
     }
 }
 
