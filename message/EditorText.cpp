@@ -3,6 +3,9 @@
 #include "message/StoredTextScanner.h"
 #include "message/TextTokens.h"
 
+#include <optional>
+#include <utility>
+
 namespace qvr {
 namespace {
 
