@@ -1,0 +1,335 @@
+#include "sim/PanelSimulator.h"
+
+#include "sim/FrameLog.h"
+#include "sim/PanelState.h"
+#include "sim/RequestPipeline.h"
+#include "sim/SimEndpoints.h"
+#include "sim/SimServer.h"
+#include "sim/StateJson.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <system_error>
+#include <unistd.h>
+
+namespace qvr::sim {
+
+// The serving loop's handler: every callback runs on the loop thread and takes the lock that
+// the public functions take, so the memory is only ever touched by one thread at a time.
+struct PanelSimulator::Impl final : IChannelHandler {
+    explicit Impl(PanelSimConfig c);
+    ~Impl() override;
+
+    void onConnected(Channel& channel) override;
+    void onBytes(Channel& channel, std::span<const uint8_t> bytes) override;
+    void onWritten(const PendingWrite& write) override;
+    void onLost(const PendingWrite& write) override;
+    void onWake(const std::vector<Channel*>& channels) override;
+
+    void parseFrames(Channel& channel, std::span<const uint8_t> bytes);
+    void captureTapeIn(std::span<const uint8_t> bytes);
+    void scheduleTapeOut(Channel& channel, uint32_t delayMs);
+    void setError(std::string text);
+
+    mutable std::mutex mutex;
+    PanelSimConfig config;
+    PanelState state;
+    FrameLog log;
+    RequestPipeline pipeline;
+    std::string tapeOutImage;
+    std::FILE* tapeInFile = nullptr;
+    std::string lastError;
+    std::atomic<bool> tapeOutRequested {false};
+    SimServer server {*this}; // last: stopped and joined before the members above go
+};
+
+PanelSimulator::Impl::Impl(PanelSimConfig c)
+    : config(std::move(c))
+    , state(config.identity)
+    , pipeline(state, log)
+{
+    pipeline.setChecksum(config.checksum);
+    pipeline.setAddress(config.address);
+    pipeline.setFaults(config.faults);
+    log.setKeep(config.keepEvents);
+    if (!config.logFile.empty() && !log.openFile(config.logFile))
+        setError("cannot create the log file " + config.logFile.string());
+    if (!config.tapeInFile.empty() && !(tapeInFile = std::fopen(config.tapeInFile.c_str(), "wb")))
+        setError("cannot create the tape-in file " + config.tapeInFile.string());
+    tapeOutImage = config.tapeOutImage;
+    if (!config.tapeOutFile.empty()) {
+        std::ifstream in(config.tapeOutFile, std::ios::binary);
+        if (!in)
+            setError("cannot read the tape-out file " + config.tapeOutFile.string());
+        tapeOutImage.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+}
+
+PanelSimulator::Impl::~Impl()
+{
+    server.stop();
+    if (tapeInFile)
+        std::fclose(tapeInFile);
+}
+
+void PanelSimulator::Impl::setError(std::string text)
+{
+    lastError = std::move(text);
+}
+
+void PanelSimulator::Impl::onConnected(Channel& channel)
+{
+    std::lock_guard lock(mutex);
+    channel.parser.reset(pipeline.checksum());
+    if (config.mode == PanelMode::TapeOut)
+        scheduleTapeOut(channel, config.tapeOutDelayMs);
+}
+
+void PanelSimulator::Impl::onBytes(Channel& channel, std::span<const uint8_t> bytes)
+{
+    std::lock_guard lock(mutex);
+    if (config.mode == PanelMode::TapeIn)
+        captureTapeIn(bytes);
+    else if (config.mode == PanelMode::ComputerInterface)
+        parseFrames(channel, bytes);
+}
+
+void PanelSimulator::Impl::parseFrames(Channel& channel, std::span<const uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        // A change of checksum kind applies from the next frame on.
+        if (channel.parser.state() == FrameParser::State::Hunting)
+            channel.parser.reset(pipeline.checksum());
+        bytes = bytes.subspan(channel.parser.feed(bytes));
+        if (!channel.parser.complete())
+            continue;
+        auto reply = pipeline.onFrame(channel.parser.frame(), channel.parser.check());
+        channel.parser.reset(pipeline.checksum());
+        if (reply)
+            channel.send(std::move(reply->bytes), reply->delayMs, reply->id, std::move(reply->event));
+    }
+}
+
+void PanelSimulator::Impl::captureTapeIn(std::span<const uint8_t> bytes)
+{
+    state.captureTapeIn(bytes);
+    if (tapeInFile) {
+        std::fwrite(bytes.data(), 1, bytes.size(), tapeInFile);
+        std::fflush(tapeInFile);
+    }
+    FrameEvent e;
+    e.t = log.now();
+    e.dir = "rx";
+    e.bytes.assign(bytes.begin(), bytes.end());
+    e.event = "tape-in";
+    log.record(e);
+}
+
+void PanelSimulator::Impl::scheduleTapeOut(Channel& channel, uint32_t delayMs)
+{
+    FrameEvent e;
+    e.dir = "tx";
+    e.event = "tape-out";
+    channel.send({tapeOutImage.begin(), tapeOutImage.end()}, delayMs, 0, std::move(e));
+}
+
+void PanelSimulator::Impl::onWritten(const PendingWrite& write)
+{
+    std::lock_guard lock(mutex);
+    FrameEvent e = write.event;
+    e.t = log.now();
+    e.bytes = write.bytes;
+    log.record(e);
+    if (e.event == "tape-out")
+        state.countTapeOut();
+}
+
+void PanelSimulator::Impl::onLost(const PendingWrite& write)
+{
+    std::lock_guard lock(mutex);
+    if (write.replyId != 0)
+        pipeline.onReplyLost(write.replyId);
+    FrameEvent e = write.event;
+    e.t = log.now();
+    e.bytes = write.bytes;
+    e.event = "lost";
+    log.record(e);
+}
+
+void PanelSimulator::Impl::onWake(const std::vector<Channel*>& channels)
+{
+    if (!tapeOutRequested.exchange(false))
+        return;
+    std::lock_guard lock(mutex);
+    for (Channel* channel : channels) {
+        if (!channel->peerPresent)
+            continue;
+        // ENTER now replaces a stream still waiting for its time.
+        std::erase_if(channel->queue,
+            [](const PendingWrite& w) { return w.written == 0 && w.event.event == "tape-out"; });
+        scheduleTapeOut(*channel, 0);
+    }
+}
+
+// ---- PanelSimulator ---------------------------------------------------------------------------
+
+PanelSimulator::PanelSimulator(PanelSimConfig config)
+    : m_impl(std::make_unique<Impl>(std::move(config)))
+{
+}
+
+PanelSimulator::~PanelSimulator() = default;
+
+std::optional<uint16_t> PanelSimulator::serveTcp(uint16_t port, const std::string& host, bool allowRemote)
+{
+    std::string error;
+    const auto listener = openTcpListener(host, port, allowRemote, error);
+    if (!listener || !m_impl->server.addListener(listener->fd)) {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->setError(listener ? "cannot start the serving thread" : error);
+        return std::nullopt;
+    }
+    return listener->port;
+}
+
+std::optional<std::string> PanelSimulator::servePty()
+{
+    std::string error;
+    const auto pty = openPtyMaster(error);
+    if (!pty || !m_impl->server.addPty(pty->fd)) {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->setError(pty ? "cannot start the serving thread" : error);
+        return std::nullopt;
+    }
+    return pty->slavePath;
+}
+
+void PanelSimulator::stop()
+{
+    m_impl->server.stop();
+}
+
+bool PanelSimulator::serving() const
+{
+    return m_impl->server.running();
+}
+
+std::string PanelSimulator::lastError() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->lastError;
+}
+
+void PanelSimulator::setFaults(const FaultPlan& faults)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->config.faults = faults;
+    m_impl->pipeline.setFaults(faults);
+}
+
+void PanelSimulator::setMode(PanelMode mode)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->config.mode = mode;
+}
+
+void PanelSimulator::setChecksum(CHECKSUM_TYPE checksum)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->config.checksum = checksum;
+    m_impl->pipeline.setChecksum(checksum);
+}
+
+void PanelSimulator::setAddress(uint16_t address)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->config.address = address;
+    m_impl->pipeline.setAddress(address);
+}
+
+void PanelSimulator::setTapeOutImage(const std::string& image)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->tapeOutImage = image;
+}
+
+void PanelSimulator::triggerTapeOut()
+{
+    m_impl->tapeOutRequested = true;
+    m_impl->server.wake();
+}
+
+PanelMemory PanelSimulator::memory() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->state.snapshot();
+}
+
+void PanelSimulator::setMemory(const PanelMemory& memory)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->state.restore(memory);
+}
+
+void PanelSimulator::clearMemory()
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->state.clear();
+}
+
+uint64_t PanelSimulator::requestsReceived() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->pipeline.requests();
+}
+
+uint64_t PanelSimulator::repliesSent() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->pipeline.replies();
+}
+
+std::vector<FrameEvent> PanelSimulator::events() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->log.events();
+}
+
+std::string PanelSimulator::stateJson() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    const StateCounters counters {m_impl->config.checksum, m_impl->config.address, m_impl->config.mode,
+        m_impl->pipeline.requests(), m_impl->pipeline.replies()};
+    return stateToJson(m_impl->state.snapshot(), counters);
+}
+
+bool PanelSimulator::writeState(const std::filesystem::path& file) const
+{
+    const std::string json = stateJson();
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << json;
+        out.flush();
+        if (!out) {
+            std::lock_guard lock(m_impl->mutex);
+            m_impl->setError("cannot write " + temporary.string());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->setError("cannot replace " + file.string() + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace qvr::sim

@@ -1,0 +1,101 @@
+#include "sim/SimEndpoints.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace qvr::sim {
+
+namespace {
+
+std::string systemError(const std::string& what)
+{
+    return what + ": " + std::strerror(errno);
+}
+
+std::optional<in_addr> parseIpv4(const std::string& host)
+{
+    in_addr addr {};
+    const std::string text = host == "localhost" ? "127.0.0.1" : host;
+    if (inet_pton(AF_INET, text.c_str(), &addr) != 1)
+        return std::nullopt;
+    return addr;
+}
+
+} // namespace
+
+bool isLoopbackHost(const std::string& host)
+{
+    const auto addr = parseIpv4(host);
+    return addr && (ntohl(addr->s_addr) >> 24) == 127;
+}
+
+std::optional<TcpListener> openTcpListener(
+    const std::string& host, uint16_t port, bool allowRemote, std::string& error)
+{
+    const auto addr = parseIpv4(host);
+    if (!addr) {
+        error = "not an IPv4 address: " + host;
+        return std::nullopt;
+    }
+    if (!allowRemote && !isLoopbackHost(host)) {
+        error = "refusing the non-loopback address " + host + " (use --allow-remote)";
+        return std::nullopt;
+    }
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = systemError("socket");
+        return std::nullopt;
+    }
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in sa {};
+    sa.sin_family = AF_INET;
+    sa.sin_addr = *addr;
+    sa.sin_port = htons(port);
+    socklen_t length = sizeof sa;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 16) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &length) != 0) {
+        error = systemError("cannot listen on " + host + ":" + std::to_string(port));
+        ::close(fd);
+        return std::nullopt;
+    }
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &sa.sin_addr, text, sizeof text);
+    return TcpListener {fd, text, ntohs(sa.sin_port)};
+}
+
+std::optional<PtyMaster> openPtyMaster(std::string& error)
+{
+    const int fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    char name[128] = {};
+    if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0 || ::ptsname_r(fd, name, sizeof name) != 0) {
+        error = systemError("cannot open a pseudo-terminal");
+        if (fd >= 0)
+            ::close(fd);
+        return std::nullopt;
+    }
+    // The slave keeps its settings while the master stays open: set them raw once, so that
+    // no byte is echoed or held back before the client sets its own.
+    const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios t {};
+    if (slave < 0 || ::tcgetattr(slave, &t) != 0) {
+        error = systemError(std::string("cannot set up ") + name);
+        if (slave >= 0)
+            ::close(slave);
+        ::close(fd);
+        return std::nullopt;
+    }
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+    ::close(slave);
+    return PtyMaster {fd, name};
+}
+
+} // namespace qvr::sim

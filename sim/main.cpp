@@ -1,0 +1,183 @@
+// qvrpanel-sim: a virtual master panel on TCP (loopback unless --allow-remote) and on a
+// pseudo-terminal. Prints "TCP <host> <port>", "PTY <path>" (with --pty) and "READY", then
+// serves until SIGTERM or SIGINT, writing --state FILE then and on SIGUSR1. SIGUSR2 stands for
+// the operator pressing ENTER in Tape-Out mode.
+// Exit codes: 0 after a signal, 1 when it cannot start, 2 for a usage error.
+#include "sim/PanelSimulator.h"
+#include "sim/SimOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <string>
+#include <vector>
+
+using namespace qvr::sim;
+
+namespace {
+
+struct Options {
+    std::string tcp = "127.0.0.1:10000";
+    bool pty = false;
+    bool allowRemote = false;
+    std::string checksum = "crc";
+    std::string address = "1:1";
+    std::string stateFile;
+    std::string logFile;
+    std::string tapeIn;
+    std::string tapeOut;
+    std::vector<std::string> corrupt, drop, echo, refuse;
+    uint32_t delayMs = 0;
+    bool dedupe = false;
+};
+
+void addOptions(CLI::App& app, Options& o)
+{
+    app.add_option("--tcp", o.tcp, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
+    app.add_flag("--pty", o.pty, "also serve a pseudo-terminal and print its path");
+    app.add_flag("--allow-remote", o.allowRemote, "allow a non-loopback --tcp address");
+    app.add_option("--checksum", o.checksum, "none, crc, xor, or or sum")->capture_default_str();
+    app.add_option("--address", o.address, "the panel's GROUP:UNIT")->capture_default_str();
+    app.add_option("--state", o.stateFile, "memory dump written on SIGTERM, SIGINT and SIGUSR1");
+    app.add_option("--log", o.logFile, "one JSON object per frame");
+    app.add_option("--tape-in", o.tapeIn, "Tape-In mode: capture every byte received into FILE");
+    app.add_option("--tape-out", o.tapeOut, "Tape-Out mode: stream FILE to each peer that connects")
+        ->check(CLI::ExistingFile);
+    app.add_option("--corrupt-checksum", o.corrupt, "damage the checksum of reply N[,N...]");
+    app.add_option("--drop", o.drop, "ignore request N[,N...]");
+    app.add_option("--refuse", o.refuse, "refuse every request of CODE with panel error ERR (CODE:ERR)");
+    app.add_option("--echo", o.echo, "answer request N[,N...] with its own bytes");
+    app.add_option("--delay-ms", o.delayMs, "wait D ms before each reply");
+    app.add_flag("--dedupe", o.dedupe, "answer a retried request with the previous reply");
+}
+
+bool addNumbers(const std::vector<std::string>& texts, std::set<uint64_t>& into, const char* option)
+{
+    for (const std::string& text : texts) {
+        const auto numbers = parseNumberList(text);
+        if (!numbers) {
+            std::fprintf(
+                stderr, "qvrpanel-sim: %s wants N[,N...] (from 1), not \"%s\"\n", option, text.c_str());
+            return false;
+        }
+        into.insert(numbers->begin(), numbers->end());
+    }
+    return true;
+}
+
+// The options as a configuration; false (after a message) for a malformed value.
+bool buildConfig(const Options& o, PanelSimConfig& config)
+{
+    const auto checksum = parseChecksumName(o.checksum);
+    const auto address = parseGroupUnit(o.address);
+    if (!checksum || !address) {
+        std::fprintf(stderr, "qvrpanel-sim: %s\n",
+            !checksum ? "--checksum wants none, crc, xor, or or sum"
+                      : "--address wants GROUP:UNIT (0-15:0-4095)");
+        return false;
+    }
+    if (!o.tapeIn.empty() && !o.tapeOut.empty()) {
+        std::fprintf(stderr, "qvrpanel-sim: --tape-in and --tape-out exclude each other\n");
+        return false;
+    }
+    config.checksum = *checksum;
+    config.address = *address;
+    config.keepEvents = false;
+    config.logFile = o.logFile;
+    config.tapeInFile = o.tapeIn;
+    config.tapeOutFile = o.tapeOut;
+    config.mode = !o.tapeIn.empty() ? PanelMode::TapeIn
+        : !o.tapeOut.empty()        ? PanelMode::TapeOut
+                                    : PanelMode::ComputerInterface;
+    FaultPlan& f = config.faults;
+    f.delayMs = o.delayMs;
+    f.dedupe = o.dedupe;
+    for (const std::string& text : o.refuse) {
+        const auto refusal = parseRefusal(text);
+        if (!refusal) {
+            std::fprintf(stderr, "qvrpanel-sim: --refuse wants CODE:ERR, not \"%s\"\n", text.c_str());
+            return false;
+        }
+        f.refusals[refusal->first] = refusal->second;
+    }
+    return addNumbers(o.corrupt, f.corruptReplies, "--corrupt-checksum")
+        && addNumbers(o.drop, f.dropRequests, "--drop") && addNumbers(o.echo, f.echoRequests, "--echo");
+}
+
+void saveState(const PanelSimulator& sim, const std::string& file)
+{
+    if (!file.empty() && !sim.writeState(file))
+        std::fprintf(stderr, "qvrpanel-sim: %s\n", sim.lastError().c_str());
+}
+
+// Serves until SIGTERM or SIGINT. The signals are blocked in every thread and taken here.
+int serveUntilSignalled(PanelSimulator& sim, const sigset_t& signals, const std::string& stateFile)
+{
+    for (;;) {
+        const int signal = sigwaitinfo(&signals, nullptr);
+        if (signal == SIGUSR1) {
+            saveState(sim, stateFile);
+        } else if (signal == SIGUSR2) {
+            sim.triggerTapeOut();
+        } else if (signal == SIGTERM || signal == SIGINT) {
+            sim.stop();
+            saveState(sim, stateFile);
+            return 0;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app {"qvrpanel-sim: a virtual QVR master panel for tests and for trying the program"};
+    Options options;
+    addOptions(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+    PanelSimConfig config;
+    if (!buildConfig(options, config))
+        return 2;
+    const auto hostPort = parseHostPort(options.tcp);
+    if (!hostPort) {
+        std::fprintf(stderr, "qvrpanel-sim: --tcp wants HOST:PORT, not \"%s\"\n", options.tcp.c_str());
+        return 2;
+    }
+
+    // Block the signals before any thread starts, so that only sigwaitinfo below takes them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int s : {SIGTERM, SIGINT, SIGUSR1, SIGUSR2})
+        sigaddset(&signals, s);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    PanelSimulator sim(config);
+    if (!sim.lastError().empty()) {
+        std::fprintf(stderr, "qvrpanel-sim: %s\n", sim.lastError().c_str());
+        return 1;
+    }
+    const auto port = sim.serveTcp(hostPort->second, hostPort->first, options.allowRemote);
+    if (!port) {
+        std::fprintf(stderr, "qvrpanel-sim: %s\n", sim.lastError().c_str());
+        return 1;
+    }
+    std::printf("TCP %s %u\n", hostPort->first == "localhost" ? "127.0.0.1" : hostPort->first.c_str(), *port);
+    if (options.pty) {
+        const auto path = sim.servePty();
+        if (!path) {
+            std::fprintf(stderr, "qvrpanel-sim: %s\n", sim.lastError().c_str());
+            return 1;
+        }
+        std::printf("PTY %s\n", path->c_str());
+    }
+    std::printf("READY\n");
+    std::fflush(stdout);
+    return serveUntilSignalled(sim, signals, options.stateFile);
+}
