@@ -128,7 +128,9 @@ public:
     CSerialComm& comm() { return *m_comm; }
 
 private:
+    uint32_t applyPort(const PortSettings& port, CHECKSUM_TYPE checksum);
     bool initializeWith(const PortSettings& port, CHECKSUM_TYPE checksum);
+    std::string describe(const PortSettings& port, CHECKSUM_TYPE checksum) const;
     uint32_t waitForResult();
     void stepProgress();
 
@@ -140,6 +142,9 @@ private:
     int m_progressStep = 1;
     int m_progressPosition = 0;
     PanelLinkSettings m_settings;
+    // What the last initialisation applied, for the messages that name the settings used.
+    PortSettings m_usedPort;
+    CHECKSUM_TYPE m_usedChecksum = CHECKSUM_XOR;
     uint32_t m_lastStatus = 0;
     IUserPrompt* m_prompt = nullptr;
     RequestWaitTiming m_waitTiming;

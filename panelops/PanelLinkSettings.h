@@ -21,19 +21,19 @@ inline constexpr uint16_t kMinTcpPort = 10000;
 inline constexpr uint16_t kMaxTcpPort = 10999;
 
 // One line record: indexes into the enumerations of the link (BAUD_ENUM_QVR ...).
-struct LineRecord {
+struct LinkLineRecord {
     int32_t baud = BAUD_9600;
     int32_t parity = PARITY_ENUM_NONE;
     int32_t dataBits = DATA_ENUM_8; // always 8 bits
     int32_t stop = STOP_ENUM_ONE; // 0 one, 2 two
     int32_t cts = REQUIRECTS_NO; // always 0
     int32_t checksum = CHECKSUM_XOR; // CHECKSUM_TYPE; only the Computer Interface line uses it
-    bool operator==(const LineRecord&) const = default;
+    bool operator==(const LinkLineRecord&) const = default;
 };
 
 struct PortSettings {
     uint8_t port = kLinkPortCom1;
-    LineRecord line;
+    LinkLineRecord line;
     bool operator==(const PortSettings&) const = default;
 };
 

@@ -1,0 +1,109 @@
+// PanelLink: the status messages, and the description of the settings a failing request used.
+#include "panelops/PanelLink.h"
+
+#include "linkcomm/LinkEnums.h"
+#include "linkcomm/ProtocolCodes.h"
+
+#include <cstdio>
+
+namespace qvr {
+
+namespace {
+
+const char* checksumName(CHECKSUM_TYPE type)
+{
+    switch (type) {
+    case CHECKSUM_NONE:
+        return "none";
+    case CHECKSUM_CRC:
+        return "CRC";
+    case CHECKSUM_XOR:
+        return "XOR";
+    case CHECKSUM_OR:
+        return "OR";
+    case CHECKSUM_SUM:
+        return "SUM";
+    }
+    return "unknown";
+}
+
+const char* parityName(uint8_t parity)
+{
+    switch (parity) {
+    case kParityNone:
+        return "none";
+    case kParityOdd:
+        return "odd";
+    default:
+        return "even";
+    }
+}
+
+const char* stopBitsName(uint8_t stopBits)
+{
+    switch (stopBits) {
+    case kStopBitsOneAndHalf:
+        return "1.5 stop bits";
+    case kStopBitsTwo:
+        return "2 stop bits";
+    default:
+        return "1 stop bit";
+    }
+}
+
+// Statuses whose usual cause is a wrong port, address, line setting or checksum kind.
+bool pointsAtSettings(uint32_t s)
+{
+    return s == status::kTimeOut || s == status::kTransmissionError || s == status::kPortOpenFailed
+        || s == status::kPortAccessDenied;
+}
+
+} // namespace
+
+std::string PanelLink::describe(const PortSettings& port, CHECKSUM_TYPE checksum) const
+{
+    std::string text;
+    if (port.port == kLinkPortEthernet) {
+        text = "Ethernet " + m_settings.ethernet.addressText + ":"
+            + std::to_string(m_settings.ethernet.tcpPort);
+    } else {
+        const std::string device = m_comm->comPortDevice(port.port);
+        text = "COM" + std::to_string(port.port) + " (" + (device.empty() ? "no device" : device) + "), "
+            + std::to_string(GetBaudRateFromBaudEnum(port.line.baud)) + " baud, "
+            + std::to_string(GetDataBitsFromDataEnum(port.line.dataBits)) + " data bits, parity "
+            + parityName(GetParityFromParityEnum(port.line.parity)) + ", "
+            + stopBitsName(GetStopBitsFromStopEnum(port.line.stop));
+    }
+    char address[48];
+    std::snprintf(address, sizeof address, "panel address %d:%d (0x%04X)", m_settings.groupNumber,
+        m_settings.unitNumber, panelAddress());
+    return text + ", checksum " + checksumName(checksum) + ", " + address;
+}
+
+std::string PanelLink::describeSettings() const
+{
+    return describe(
+        m_settings.computerInterface, static_cast<CHECKSUM_TYPE>(m_settings.computerInterface.line.checksum));
+}
+
+std::string PanelLink::statusText(uint32_t s) const
+{
+    std::string text = statusMessage(s);
+    if (text.empty() || !pointsAtSettings(s))
+        return text;
+    if (s == status::kPortOpenFailed || s == status::kPortAccessDenied) {
+        const std::string& detail = m_comm->lastOpenFailure().detail;
+        if (!detail.empty())
+            text += "\n" + detail;
+    }
+    return text + "\n\nLink settings used: " + describe(m_usedPort, m_usedChecksum);
+}
+
+void PanelLink::showStatus(uint32_t s) const
+{
+    const std::string text = statusText(s);
+    if (!text.empty() && m_prompt != nullptr)
+        m_prompt->Error(text);
+}
+
+} // namespace qvr
