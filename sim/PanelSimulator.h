@@ -53,16 +53,21 @@ struct PanelIdentity {
 
 struct PanelSimConfig {
     CHECKSUM_TYPE checksum = CHECKSUM_CRC;
-    uint16_t address = 0x1001; // group x 4096 + unit; frames for other addresses are ignored
+    // Group x 4096 + unit. Frames for another address are ignored (no reply), except slave
+    // messages (0x11, 0x02), which the master takes for any unit and also with an XOR checksum.
+    uint16_t address = 0x1001;
     FaultPlan faults;
     PanelIdentity identity;
     PanelMode mode = PanelMode::ComputerInterface;
-    std::filesystem::path tapeInFile; // tape-in captures are appended here too ("" = memory only)
+    std::filesystem::path tapeInFile; // created anew; every tape-in byte is appended ("" = memory only)
     std::filesystem::path tapeOutFile; // the tape-out image is read from here when set
     std::string tapeOutImage; // the tape-out image when no file is set
-    uint32_t tapeOutDelayMs = 300; // how long after a peer connects the operator "presses ENTER"
+    // In Tape-Out mode the image goes to a TCP peer this long after it connects, and to the pty
+    // this long after a client opens it (the operator "presses ENTER"); triggerTapeOut() sends
+    // it at once.
+    uint32_t tapeOutDelayMs = 300;
     std::filesystem::path logFile; // one JSON object per frame ("" = no log file)
-    bool keepEvents = true; // keep the frame events in memory for events()
+    bool keepEvents = true; // keep the frame events in memory for events() (they grow without bound)
 };
 
 // The panel clock as it reads now (in the panel's own, zone-less calendar).
@@ -136,7 +141,9 @@ public:
     // Opens a pseudo-terminal and serves it. Returns the slave device path for the client to
     // open, or nullopt with lastError() set.
     std::optional<std::string> servePty();
-    // Stops serving: the thread ends and all descriptors are closed before it returns.
+    // Stops serving: the thread ends and all descriptors are closed (the pty device disappears)
+    // before it returns; replies still held back are lost. The memory stays; serveTcp/servePty
+    // may start serving again on new endpoints.
     void stop();
     bool serving() const;
     std::string lastError() const;
