@@ -78,7 +78,7 @@ uint32_t CSerialComm::InitializeCommMode()
 {
     switch (m_mode) {
     case kModeCom:
-        return InitializeCOMPort();
+        return m_duzor == 1 ? status::kSuccess : InitializeCOMPort();
     case kModePacketDriver:
         return InitializeEthernetMode();
     default:
@@ -119,6 +119,11 @@ bool CSerialComm::CreateQVRSocket()
         return false;
     return m_tcp->connect(
         m_ipAddress, m_tcpPort, std::chrono::milliseconds(m_timing.connectTimeoutMs), m_abort.get());
+}
+
+bool CSerialComm::isSocketOpen() const
+{
+    return m_tcp->isOpen();
 }
 
 bool CSerialComm::CloseSocketConnection()

@@ -102,7 +102,8 @@ public:
 
     // ---- Port [UI thread] ----------------------------------------------------------------------
     // Mode 0: opens the COM port (InitializeCOMPort); mode 1: nothing to do, 0; else 24.
-    // A TCP link opens its connection per exchange; this opens nothing for it.
+    // A TCP link (DUZOR flag 1) opens its connection per exchange: nothing is opened for it,
+    // and no serial port is taken from other programs.
     uint32_t InitializeCommMode();
     uint32_t InitializeCOMPort(); // OpenCOMPort(COM port number)
     uint32_t InitializeEthernetMode() { return 0; }
@@ -162,6 +163,7 @@ public:
     // Where the tape transfers and the upload tell the operator things and ask; not owned.
     void setPrompt(qvr::ILinkPrompt* prompt) { m_prompt = prompt; }
     bool isPortOpen() const { return m_serial.isOpen(); }
+    bool isSocketOpen() const;
 
 private:
     // The protocol engine (SerialCommExchange.cpp).

@@ -126,7 +126,9 @@ bool applyLineSettings(const SerialLineSettings& settings, termios& tio)
     }
     if (settings.stopBits != 0)
         tio.c_cflag |= CSTOPB;
-    tio.c_cc[VMIN] = 0;
+    // With VMIN 0 a read of an empty port returns 0 instead of EAGAIN, which reads like a hang-up:
+    // VMIN 1 on the non-blocking descriptor gives EAGAIN, and poll() does the waiting.
+    tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
     ::cfsetispeed(&tio, speed);
     ::cfsetospeed(&tio, speed);
