@@ -1,5 +1,7 @@
 #include "message/LineMetrics.h"
 
+#include "message/StoredTextScanner.h"
+
 #include <algorithm>
 
 namespace qvr {
@@ -18,22 +20,12 @@ struct MeasureState {
     LineRecord line;
 };
 
-bool isColourCode(std::string_view text, size_t pos)
-{
-    return pos + 2 < text.size() && static_cast<uint8_t>(text[pos + 1]) == kColourLetter
-        && text[pos + 2] >= '1' && text[pos + 2] <= '3';
-}
-
-bool isSizeCode(std::string_view text, size_t pos)
-{
-    return pos + 1 < text.size() && text[pos + 1] >= '0' && text[pos + 1] <= '4';
-}
-
 void applySize(MeasureState& s, int32_t size)
 {
     s.size = size;
     s.widthFactor = kSizeWidthUnits[size];
-    // The line-start rule lets a line begin lower than the one before it.
+    // A size code at the very start of a line sets its height even when it is smaller than
+    // the line before; later in the line only a larger size raises it.
     if (s.runningHeight < size || s.atLineStart)
         s.runningHeight = size;
     s.runningHeight = std::min(s.runningHeight, kSizeHeightUnits[kMaxSize]);
@@ -44,8 +36,16 @@ void endLine(MeasureState& s, LineMetrics& lines, size_t nextStart)
 {
     s.line.height = s.runningHeight;
     lines.push_back(s.line);
+    // The running height is not reset: it is the next line's floor.
     s.line = LineRecord {s.runningHeight, static_cast<int32_t>(nextStart), 0, 0, s.size, s.colour};
     s.atLineStart = true;
+}
+
+void addPositions(MeasureState& s, int32_t positions)
+{
+    s.line.characterCount += positions;
+    s.line.width += positions * s.widthFactor;
+    s.atLineStart = false;
 }
 
 } // namespace
@@ -54,28 +54,30 @@ void measureText(std::string_view text, LineMetrics& lines)
 {
     lines.clear();
     MeasureState s;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const auto byte = static_cast<uint8_t>(text[pos]);
-        if (byte == kLineEnd) {
-            endLine(s, lines, pos + 1);
-            ++pos;
-        } else if (byte == kEscape && isColourCode(text, pos)) {
-            s.colour = colourRgb(static_cast<TextColour>(text[pos + 2] - kColourDigitBase));
-            pos += 3;
-        } else if (byte == kEscape && isSizeCode(text, pos)) {
-            applySize(s, text[pos + 1] - kSizeDigitBase + 1);
-            pos += 2;
-        } else if (byte >= kFirstControl && byte <= kLastControl) {
+    StoredTextScanner scanner(text);
+    TextItem item;
+    while (scanner.next(item)) {
+        switch (item.kind) {
+        case TextItemKind::LineEnd:
+            endLine(s, lines, item.offset + 1);
+            break;
+        case TextItemKind::Size:
+            applySize(s, item.value);
+            break;
+        case TextItemKind::Colour:
+            s.colour = colourRgb(item.colour()); // leaves the line-start flag as it is
+            break;
+        case TextItemKind::Control:
             s.atLineStart = false; // shows nothing and takes no room
-            ++pos;
-        } else {
-            // A character, a dataset digit or one position of a clock field: the runs of clock
-            // bytes are as long as the positions they fill, so each byte counts as one.
-            ++s.line.characterCount;
-            s.line.width += s.widthFactor;
-            s.atLineStart = false;
-            ++pos;
+            break;
+        case TextItemKind::Clock:
+            // A clock field is as many positions as it has bytes ("HH:MM:SS" is eight).
+            addPositions(s, static_cast<int32_t>(item.length));
+            break;
+        case TextItemKind::Dataset:
+        case TextItemKind::Character:
+            addPositions(s, 1);
+            break;
         }
     }
 }

@@ -1,0 +1,78 @@
+#pragma once
+// The capacity check of a message: does it fit the panel's message memory (235 image bytes)
+// and the display that will show it (lines and characters in 2-inch units, frame rows)? The
+// message editor runs it when the user confirms a message (without report: the first failing
+// check decides) and on every change of the text (report mode: the four strings under the
+// text); qvrctl check runs both for every message of a project.
+//
+// Checks, in order: bytes; then, unless the message is chained, frame rows, lines and
+// characters (lines only when scrolling left, characters only when scrolling upwards, both
+// without scrolling). A failing check leaves its text (ERR_MSG_03 to ERR_MSG_06) as the
+// message's last error; the check never changes the message's text or options.
+//
+// One checker serves a whole project: it reuses its image buffer and line metrics, so checking
+// a message that fits allocates nothing.
+// [UI thread]: one checker per caller; it reads, and does not own, the network.
+#include "message/DisplayLimits.h"
+#include "message/LineMetrics.h"
+#include "message/MessageImageBuilder.h"
+#include "project/Message.h"
+#include "project/Network.h"
+#include "project/ProjectHeader.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace qvr {
+
+// The four report strings: bytes, lines, characters, exceeding line. A string whose check
+// failed ends with "!"; the exceeding-line string is empty while every line fits.
+using CapacityReport = std::array<std::string, 4>;
+
+// Both views of one message, as qvrctl check prints them.
+struct MessageCheckResult {
+    bool ok = true; // the check without report passed
+    CapacityReport report; // report mode's strings
+    std::string error; // the text of the check without report; empty when ok
+
+    bool operator==(const MessageCheckResult&) const = default;
+};
+
+class MessageChecker {
+public:
+    // `network` may be null (no slave unit is known); otherwise it must outlive the checker.
+    MessageChecker(ENUM_UNITTYPE_MAIN masterMainType, const CNetwork* network);
+    MessageChecker(const CProjectHeader& header, const CNetwork& network);
+
+    // Without report: stops at the first failing check; false, and the message's last error
+    // holds that check's text.
+    bool check(CMessage& message);
+    // Report mode: every check runs and the four report strings are appended to `report`; the
+    // result is true even when a check failed (the last failing check's text is then the
+    // message's last error).
+    bool check(CMessage& message, std::vector<std::string>& report);
+    // Report mode, then the check without report.
+    MessageCheckResult evaluate(CMessage& message);
+
+    // Working data of the last message checked: its line metrics (empty for a chained
+    // message), the display it was measured against and its image length.
+    const LineMetrics& lineMetrics() const { return m_lines; }
+    const DisplayLimits& displayLimits() const { return m_limits; }
+    size_t imageLength() const { return m_imageLength; }
+
+    MessageImageBuilder& imageBuilder() { return m_builder; }
+
+private:
+    bool run(CMessage& message, CapacityReport* report);
+    bool checkFrame(CMessage& message, const ModelOptions& model);
+    bool checkLines(CMessage& message, CapacityReport* report);
+    bool checkCharacters(CMessage& message, CapacityReport* report);
+
+    MessageImageBuilder m_builder;
+    LineMetrics m_lines;
+    DisplayLimits m_limits;
+    size_t m_imageLength = 0;
+};
+
+} // namespace qvr
