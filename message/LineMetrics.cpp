@@ -48,36 +48,45 @@ void addPositions(MeasureState& s, int32_t positions)
     s.atLineStart = false;
 }
 
+// A size or colour code, or else the control character 0x1B, as the text scanner reads it.
+// Returns the bytes it spans.
+size_t measureEscape(MeasureState& s, std::string_view rest)
+{
+    StoredTextScanner scanner(rest);
+    TextItem item;
+    scanner.next(item);
+    if (item.kind == TextItemKind::Size)
+        applySize(s, item.value);
+    else if (item.kind == TextItemKind::Colour)
+        s.colour = colourRgb(item.colour()); // leaves the line-start flag as it is
+    else
+        s.atLineStart = false; // the control character 0x1B
+    return item.length;
+}
+
 } // namespace
 
 void measureText(std::string_view text, LineMetrics& lines)
 {
     lines.clear();
     MeasureState s;
-    StoredTextScanner scanner(text);
-    TextItem item;
-    while (scanner.next(item)) {
-        switch (item.kind) {
-        case TextItemKind::LineEnd:
-            endLine(s, lines, item.offset + 1);
-            break;
-        case TextItemKind::Size:
-            applySize(s, item.value);
-            break;
-        case TextItemKind::Colour:
-            s.colour = colourRgb(item.colour()); // leaves the line-start flag as it is
-            break;
-        case TextItemKind::Control:
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const auto byte = static_cast<uint8_t>(text[pos]);
+        if (byte == kLineEnd) {
+            endLine(s, lines, pos + 1);
+            ++pos;
+        } else if (byte == kEscape) {
+            pos += measureEscape(s, text.substr(pos));
+        } else if (byte >= kFirstControl && byte <= kLastControl) {
             s.atLineStart = false; // shows nothing and takes no room
-            break;
-        case TextItemKind::Clock:
-            // A clock field is as many positions as it has bytes ("HH:MM:SS" is eight).
-            addPositions(s, static_cast<int32_t>(item.length));
-            break;
-        case TextItemKind::Dataset:
-        case TextItemKind::Character:
+            ++pos;
+        } else {
+            // A character, a dataset digit or one position of a clock field: a run of clock
+            // bytes is as long as the positions its fields fill ("HH:MM:SS" is eight), and a
+            // stray clock byte is a character, so each of these bytes is one position.
             addPositions(s, 1);
-            break;
+            ++pos;
         }
     }
 }

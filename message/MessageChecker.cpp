@@ -61,13 +61,13 @@ bool MessageChecker::run(CMessage& message, CapacityReport* report)
         m_lines.clear();
     else
         measureText(message.GetText(), m_lines);
-    m_imageLength = m_builder.buildInPlace(message, model, m_limits).size();
+    m_image = m_builder.buildInPlace(message, model, m_limits);
 
     bool ok = true;
-    const int length = static_cast<int>(m_imageLength);
+    const int length = static_cast<int>(m_image.size());
     if (report != nullptr && !chained)
         (*report)[0] = formatMessageText(msgtext::kReportBytes, length, kMaxBytes);
-    if (m_imageLength > image::kMaxMessageBytes) {
+    if (m_image.size() > image::kMaxMessageBytes) {
         message.SetLastError(formatMessageText(msgtext::kBytesExceeded, length, kMaxBytes));
         if (report == nullptr)
             return false;

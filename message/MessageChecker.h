@@ -21,6 +21,8 @@
 #include "project/ProjectHeader.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,11 @@ public:
     // `network` may be null (no slave unit is known); otherwise it must outlive the checker.
     MessageChecker(ENUM_UNITTYPE_MAIN masterMainType, const CNetwork* network);
     MessageChecker(const CProjectHeader& header, const CNetwork& network);
+    // The image view points into the checker's own buffer: a copy would share it.
+    MessageChecker(const MessageChecker&) = delete;
+    MessageChecker& operator=(const MessageChecker&) = delete;
+    MessageChecker(MessageChecker&&) = default;
+    MessageChecker& operator=(MessageChecker&&) = default;
 
     // Without report: stops at the first failing check; false, and the message's last error
     // holds that check's text.
@@ -56,10 +63,12 @@ public:
     MessageCheckResult evaluate(CMessage& message);
 
     // Working data of the last message checked: its line metrics (empty for a chained
-    // message), the display it was measured against and its image length.
+    // message), the display it was measured against and its image (valid until the next
+    // check; a caller that checks and then sends or stores a message can copy it from here).
     const LineMetrics& lineMetrics() const { return m_lines; }
     const DisplayLimits& displayLimits() const { return m_limits; }
-    size_t imageLength() const { return m_imageLength; }
+    std::span<const uint8_t> image() const { return m_image; }
+    size_t imageLength() const { return m_image.size(); }
 
     MessageImageBuilder& imageBuilder() { return m_builder; }
 
@@ -72,7 +81,7 @@ private:
     MessageImageBuilder m_builder;
     LineMetrics m_lines;
     DisplayLimits m_limits;
-    size_t m_imageLength = 0;
+    std::span<const uint8_t> m_image;
 };
 
 } // namespace qvr
