@@ -1,0 +1,74 @@
+#pragma once
+// "Read from QVR and Edit Message Database": builds the project from what the master panel
+// holds and saves it as a new project file. In Computer Interface mode three things are read
+// over the protocol - the system attributes record, the message memory (one request per
+// message until the end reply) and the time-of-day block - and decoded; in Tape mode the
+// panel's tape-out stream (a Q7T31 message file) is captured and read.
+//
+// The project is changed only when everything has been read and decoded, so a read that fails
+// part-way leaves it as it was. After a read the network gains the groups and units that the
+// messages address.
+// [UI thread]: runs on the caller's thread; each request runs on the link's worker while the
+// caller's progress sink is polled for Cancel.
+#include "panelops/PanelLink.h"
+#include "panelops/PanelReadBack.h"
+#include "panelops/TransferMode.h"
+#include "project/ProgressSink.h"
+#include "project/QVRProApp.h"
+#include "project/UserPrompt.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvr {
+
+struct ReadOptions {
+    TransferMode mode = TransferMode::ComputerInterface;
+    // Called as each step mark of the dialog becomes visible.
+    std::function<void(ReadStep)> stepDone;
+};
+
+class ReadFromPanel {
+public:
+    // Every reference must outlive the object.
+    ReadFromPanel(CQVRProApp& app, PanelLink& link, IUserPrompt& prompt, IProgressSink& progress);
+
+    // "Start Download": the target-file check of `typedName` in `folder` (which may ask before
+    // overwriting), the QVRA refusal of the Computer Interface mode, the read into the project,
+    // the network completed from the messages, and the save under the checked name. On success
+    // the mode is remembered in `memory` (may be null). False when anything failed or was
+    // declined; every message has been shown.
+    bool start(const std::string& folder, std::string_view typedName, const ReadOptions& options,
+        TransferModeMemory* memory = nullptr);
+
+    // The read alone, into the open project (no file is written). False on failure.
+    bool readIntoProject(const ReadOptions& options);
+
+    // The three protocol reads, the panel's replies as they come (also the backup and the
+    // verification of a transfer). False on failure, after the link's status message and
+    // "Error in reading the memory from panel".
+    bool readPanelMemory(PanelReadBack& out);
+
+    const std::vector<ReadStep>& stepsDone() const { return m_stepsDone; }
+
+private:
+    bool readProtocol();
+    bool readMessageMemory(std::vector<uint8_t>& memory);
+    bool readTape();
+    bool request(uint8_t code, std::span<const uint8_t> data, std::vector<uint8_t>& reply);
+    bool fail(const std::string& detail = {});
+    void markDone(ReadStep step);
+
+    CQVRProApp& m_app;
+    PanelLink& m_link;
+    IUserPrompt& m_prompt;
+    IProgressSink& m_progress;
+    std::function<void(ReadStep)> m_stepDone;
+    std::vector<ReadStep> m_stepsDone;
+};
+
+} // namespace qvr
