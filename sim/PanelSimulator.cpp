@@ -26,13 +26,14 @@ struct PanelSimulator::Impl final : IChannelHandler {
 
     void onConnected(Channel& channel) override;
     void onBytes(Channel& channel, std::span<const uint8_t> bytes) override;
+    void onPeerPurged(Channel& channel) override;
     void onWritten(const PendingWrite& write) override;
     void onLost(const PendingWrite& write) override;
     void onWake(const std::vector<Channel*>& channels) override;
 
     void parseFrames(Channel& channel, std::span<const uint8_t> bytes);
     void captureTapeIn(std::span<const uint8_t> bytes);
-    void scheduleTapeOut(Channel& channel, uint32_t delayMs);
+    void scheduleTapeOut(Channel& channel, uint32_t delayMs); // replaces one not yet begun
     void setError(std::string text);
 
     mutable std::mutex mutex;
@@ -98,6 +99,15 @@ void PanelSimulator::Impl::onBytes(Channel& channel, std::span<const uint8_t> by
         parseFrames(channel, bytes);
 }
 
+void PanelSimulator::Impl::onPeerPurged(Channel& channel)
+{
+    // The client threw away what it had not read (it does so before the tape-out prompt):
+    // the operator presses ENTER once more, after the prompt.
+    std::lock_guard lock(mutex);
+    if (config.mode == PanelMode::TapeOut && channel.peerPresent)
+        scheduleTapeOut(channel, config.tapeOutDelayMs);
+}
+
 void PanelSimulator::Impl::parseFrames(Channel& channel, std::span<const uint8_t> bytes)
 {
     while (!bytes.empty()) {
@@ -131,6 +141,8 @@ void PanelSimulator::Impl::captureTapeIn(std::span<const uint8_t> bytes)
 
 void PanelSimulator::Impl::scheduleTapeOut(Channel& channel, uint32_t delayMs)
 {
+    std::erase_if(
+        channel.queue, [](const PendingWrite& w) { return w.written == 0 && w.event.event == "tape-out"; });
     FrameEvent e;
     e.dir = "tx";
     e.event = "tape-out";
@@ -166,12 +178,8 @@ void PanelSimulator::Impl::onWake(const std::vector<Channel*>& channels)
         return;
     std::lock_guard lock(mutex);
     for (Channel* channel : channels) {
-        if (!channel->peerPresent)
-            continue;
-        // ENTER now replaces a stream still waiting for its time.
-        std::erase_if(channel->queue,
-            [](const PendingWrite& w) { return w.written == 0 && w.event.event == "tape-out"; });
-        scheduleTapeOut(*channel, 0);
+        if (channel->peerPresent)
+            scheduleTapeOut(*channel, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -95,6 +96,14 @@ std::optional<PtyMaster> openPtyMaster(std::string& error)
     ::cfmakeraw(&t);
     ::tcsetattr(slave, TCSANOW, &t);
     ::close(slave);
+    // Packet mode: each read starts with a status byte, which tells when the client purges
+    // its input (the tape-out capture does that before it waits for the stream).
+    const int on = 1;
+    if (::ioctl(fd, TIOCPKT, &on) != 0) {
+        error = systemError("cannot set packet mode on the pseudo-terminal");
+        ::close(fd);
+        return std::nullopt;
+    }
     return PtyMaster {fd, name};
 }
 

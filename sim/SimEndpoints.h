@@ -29,6 +29,7 @@ std::optional<TcpListener> openTcpListener(
     const std::string& host, uint16_t port, bool allowRemote, std::string& error);
 
 // Opens a pseudo-terminal pair and sets the slave side raw (8 bits, no echo, no line editing).
+// The master is in packet mode (TIOCPKT): every read gives a status byte first.
 std::optional<PtyMaster> openPtyMaster(std::string& error);
 
 } // namespace qvr::sim

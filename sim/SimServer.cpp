@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -209,7 +210,7 @@ void SimServer::readChannel(Channel& ch)
     for (;;) {
         const ssize_t n = ::read(ch.fd, buffer, sizeof buffer);
         if (n > 0) {
-            m_handler.onBytes(ch, {buffer, static_cast<std::size_t>(n)});
+            takeRead(ch, {buffer, static_cast<std::size_t>(n)});
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -225,6 +226,21 @@ void SimServer::readChannel(Channel& ch)
             dropQueue(ch);
         }
         return;
+    }
+}
+
+void SimServer::takeRead(Channel& ch, std::span<const uint8_t> bytes)
+{
+    if (ch.kind == Channel::Kind::Tcp) {
+        m_handler.onBytes(ch, bytes);
+        return;
+    }
+    // Packet mode: a data packet is a zero byte and the data; anything else is a status byte.
+    if (bytes[0] == TIOCPKT_DATA) {
+        if (bytes.size() > 1)
+            m_handler.onBytes(ch, bytes.subspan(1));
+    } else if (bytes[0] & TIOCPKT_FLUSHREAD) {
+        m_handler.onPeerPurged(ch);
     }
 }
 

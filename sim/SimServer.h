@@ -54,6 +54,7 @@ public:
     virtual ~IChannelHandler() = default;
     virtual void onConnected(Channel& channel) = 0; // a TCP peer connected, or a pty client opened
     virtual void onBytes(Channel& channel, std::span<const uint8_t> bytes) = 0;
+    virtual void onPeerPurged(Channel& channel) = 0; // a pty client discarded its unread input
     virtual void onWritten(const PendingWrite& write) = 0;
     virtual void onLost(const PendingWrite& write) = 0; // its peer went away first
     virtual void onWake(const std::vector<Channel*>& channels) = 0; // after wake()
@@ -88,6 +89,7 @@ private:
     int timeoutMs() const;
     void acceptAll(int listenFd);
     void readChannel(Channel& channel);
+    void takeRead(Channel& channel, std::span<const uint8_t> bytes);
     void flush(Channel& channel);
     void checkPtyPeer(Channel& channel);
     void dropQueue(Channel& channel);

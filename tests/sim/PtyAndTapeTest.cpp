@@ -131,6 +131,27 @@ TEST_P(SimTape, TapeOutWaitsForTheOperatorsEnter)
     EXPECT_EQ(client.readFor(milliseconds(3000), 5), (Bytes {'Q', '7', 'T', '3', '1'}));
 }
 
+TEST(SimPty, TapeOutIsStreamedAgainAfterTheClientPurgesItsPort)
+{
+    sim::PanelSimConfig config;
+    config.mode = sim::PanelMode::TapeOut;
+    config.tapeOutDelayMs = 0;
+    const Bytes image = pattern(500);
+    config.tapeOutImage.assign(image.begin(), image.end());
+    sim::PanelSimulator simulator(config);
+    const auto path = simulator.servePty();
+    ASSERT_TRUE(path);
+    SimTestClient client;
+    ASSERT_TRUE(client.openPty(*path));
+    // The stream arrives while the port is open but before the capture starts...
+    ASSERT_TRUE(eventually([&] { return simulator.memory().tapeOutStreams == 1; }));
+    // ...and the capture's purge throws it away: the panel sends it once more.
+    client.purge();
+    EXPECT_EQ(client.readFor(milliseconds(3000), image.size()), image);
+    EXPECT_TRUE(client.readFor(milliseconds(50)).empty());
+    EXPECT_EQ(simulator.memory().tapeOutStreams, 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sim, SimTape, testing::Values(TapeWay {"Tcp", false}, TapeWay {"Pty", true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -59,6 +59,12 @@ void SimTestClient::close()
     m_pending.clear();
 }
 
+void SimTestClient::purge()
+{
+    ::tcflush(m_fd, TCIOFLUSH);
+    m_pending.clear();
+}
+
 Bytes SimTestClient::frameBytes(uint8_t code, const Bytes& data) const
 {
     Frame f;

@@ -26,6 +26,8 @@ public:
     bool openPty(const std::string& path);
     void close();
     bool isOpen() const { return m_fd >= 0; }
+    // Discards unread input and unsent output of the pty, as a serial link's purge does.
+    void purge();
 
     void setChecksum(CHECKSUM_TYPE checksum) { m_checksum = checksum; }
     void setAddress(uint16_t address) { m_address = address; }
