@@ -130,7 +130,7 @@ public:
 private:
     uint32_t applyPort(const PortSettings& port, CHECKSUM_TYPE checksum);
     bool initializeWith(const PortSettings& port, CHECKSUM_TYPE checksum);
-    std::string describe(const PortSettings& port, CHECKSUM_TYPE checksum) const;
+    std::string describe(const PortSettings& port, CHECKSUM_TYPE checksum, uint16_t address) const;
     uint32_t waitForResult();
     void stepProgress();
 

@@ -60,7 +60,7 @@ bool pointsAtSettings(uint32_t s)
 
 } // namespace
 
-std::string PanelLink::describe(const PortSettings& port, CHECKSUM_TYPE checksum) const
+std::string PanelLink::describe(const PortSettings& port, CHECKSUM_TYPE checksum, uint16_t address) const
 {
     std::string text;
     if (port.port == kLinkPortEthernet) {
@@ -74,16 +74,16 @@ std::string PanelLink::describe(const PortSettings& port, CHECKSUM_TYPE checksum
             + parityName(GetParityFromParityEnum(port.line.parity)) + ", "
             + stopBitsName(GetStopBitsFromStopEnum(port.line.stop));
     }
-    char address[48];
-    std::snprintf(address, sizeof address, "panel address %d:%d (0x%04X)", m_settings.groupNumber,
-        m_settings.unitNumber, panelAddress());
-    return text + ", checksum " + checksumName(checksum) + ", " + address;
+    char addressText[48];
+    std::snprintf(addressText, sizeof addressText, "panel address %d:%d (0x%04X)", address >> 12,
+        address & 0x0FFF, address);
+    return text + ", checksum " + checksumName(checksum) + ", " + addressText;
 }
 
 std::string PanelLink::describeSettings() const
 {
-    return describe(
-        m_settings.computerInterface, static_cast<CHECKSUM_TYPE>(m_settings.computerInterface.line.checksum));
+    return describe(m_settings.computerInterface,
+        static_cast<CHECKSUM_TYPE>(m_settings.computerInterface.line.checksum), panelAddress());
 }
 
 std::string PanelLink::statusText(uint32_t s) const
@@ -96,7 +96,8 @@ std::string PanelLink::statusText(uint32_t s) const
         if (!detail.empty())
             text += "\n" + detail;
     }
-    return text + "\n\nLink settings used: " + describe(m_usedPort, m_usedChecksum);
+    return text
+        + "\n\nLink settings used: " + describe(m_usedPort, m_usedChecksum, m_comm->GetPanelAddress());
 }
 
 void PanelLink::showStatus(uint32_t s) const
