@@ -124,34 +124,12 @@ void SimServer::run()
 {
     while (!m_stop) {
         adoptNewSources();
-        std::vector<pollfd> fds {{m_wakeRead, POLLIN, 0}};
-        for (const int fd : m_listeners)
-            fds.push_back({fd, POLLIN, 0});
+        std::vector<pollfd> fds;
         std::vector<Channel*> polled;
-        for (const auto& ch : m_channels) {
-            if (ch->closed || !ch->peerPresent)
-                continue;
-            fds.push_back({ch->fd, static_cast<short>(POLLIN | (ch->blocked ? POLLOUT : 0)), 0});
-            polled.push_back(ch.get());
-        }
+        buildPollSet(fds, polled);
         if (::poll(fds.data(), fds.size(), timeoutMs()) < 0 && errno != EINTR)
             break;
-        if (fds[0].revents) {
-            char drain[64];
-            while (::read(m_wakeRead, drain, sizeof drain) > 0) { }
-            m_handler.onWake(liveChannels());
-        }
-        for (std::size_t i = 0; i < m_listeners.size(); ++i)
-            if (fds[1 + i].revents & POLLIN)
-                acceptAll(m_listeners[i]);
-        const std::size_t first = 1 + m_listeners.size();
-        for (std::size_t i = 0; i < polled.size(); ++i) {
-            const short revents = fds[first + i].revents;
-            if (revents & (POLLOUT | POLLERR | POLLHUP))
-                polled[i]->blocked = false;
-            if (revents & (POLLIN | POLLHUP | POLLERR))
-                readChannel(*polled[i]);
-        }
+        dispatch(fds, polled);
         for (Channel* ch : liveChannels()) {
             if (ch->kind == Channel::Kind::Pty && !ch->peerPresent)
                 checkPtyPeer(*ch);
@@ -159,6 +137,45 @@ void SimServer::run()
         }
         sweepClosed();
     }
+    closeAll();
+}
+
+// The wake pipe first, then the listeners, then the channels that have a peer (in `polled`).
+void SimServer::buildPollSet(std::vector<pollfd>& fds, std::vector<Channel*>& polled) const
+{
+    fds.push_back({m_wakeRead, POLLIN, 0});
+    for (const int fd : m_listeners)
+        fds.push_back({fd, POLLIN, 0});
+    for (const auto& ch : m_channels) {
+        if (ch->closed || !ch->peerPresent)
+            continue;
+        fds.push_back({ch->fd, static_cast<short>(POLLIN | (ch->blocked ? POLLOUT : 0)), 0});
+        polled.push_back(ch.get());
+    }
+}
+
+void SimServer::dispatch(const std::vector<pollfd>& fds, const std::vector<Channel*>& polled)
+{
+    if (fds[0].revents) {
+        char drain[64];
+        while (::read(m_wakeRead, drain, sizeof drain) > 0) { }
+        m_handler.onWake(liveChannels());
+    }
+    for (std::size_t i = 0; i < m_listeners.size(); ++i)
+        if (fds[1 + i].revents & POLLIN)
+            acceptAll(m_listeners[i]);
+    const std::size_t first = 1 + m_listeners.size();
+    for (std::size_t i = 0; i < polled.size(); ++i) {
+        const short revents = fds[first + i].revents;
+        if (revents & (POLLOUT | POLLERR | POLLHUP))
+            polled[i]->blocked = false;
+        if (revents & (POLLIN | POLLHUP | POLLERR))
+            readChannel(*polled[i]);
+    }
+}
+
+void SimServer::closeAll()
+{
     for (const int fd : m_listeners)
         ::close(fd);
     m_listeners.clear();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <span>
 #include <thread>
 #include <vector>
@@ -86,6 +87,9 @@ private:
     void writeWake(); // with m_lifecycle held
     void run();
     void adoptNewSources();
+    void buildPollSet(std::vector<pollfd>& fds, std::vector<Channel*>& polled) const;
+    void dispatch(const std::vector<pollfd>& fds, const std::vector<Channel*>& polled);
+    void closeAll();
     int timeoutMs() const;
     void acceptAll(int listenFd);
     void readChannel(Channel& channel);
