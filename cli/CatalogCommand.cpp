@@ -13,7 +13,7 @@ namespace qvr::cli {
 
 namespace {
 
-nlohmann::json modelJson(const CPanel& panel, const PANELMODELKEY& key)
+nlohmann::ordered_json modelJson(const CPanel& panel, const PANELMODELKEY& key)
 {
     PANELDETAILS details;
     panel.GetPanelDetails(key.mainType, key.subType, details);
@@ -41,10 +41,10 @@ nlohmann::json modelJson(const CPanel& panel, const PANELMODELKEY& key)
     };
 }
 
-nlohmann::json catalogJson()
+nlohmann::ordered_json catalogJson()
 {
     const CPanel panel;
-    nlohmann::json models = nlohmann::json::array();
+    nlohmann::ordered_json models = nlohmann::ordered_json::array();
     for (const auto& key : panel.GetAllModels())
         models.push_back(modelJson(panel, key));
     return {
@@ -54,7 +54,7 @@ nlohmann::json catalogJson()
     };
 }
 
-void printCatalogText(const nlohmann::json& catalog)
+void printCatalogText(const nlohmann::ordered_json& catalog)
 {
     const auto& v = catalog["version"];
     std::printf("Panel catalogue version %d.%d.%d\n", v[0].get<int>(), v[1].get<int>(), v[2].get<int>());
@@ -78,7 +78,7 @@ void addCatalogCommand(CLI::App& app, CliContext& context)
     auto json = std::make_shared<bool>(false);
     command->add_flag("--json", *json, "Print the catalogue as one JSON document");
     context.setAction(command, [json] {
-        const nlohmann::json catalog = catalogJson();
+        const nlohmann::ordered_json catalog = catalogJson();
         if (*json)
             CliContext::printJson(catalog);
         else

@@ -26,7 +26,7 @@ void CliContext::setAction(CLI::App* command, std::function<int()> action)
     command->callback([this, action = std::move(action)] { m_exitCode = action(); });
 }
 
-void CliContext::printJson(const nlohmann::json& document)
+void CliContext::printJson(const nlohmann::ordered_json& document)
 {
     std::cout << document.dump(2) << '\n';
     std::cout.flush();
@@ -34,7 +34,7 @@ void CliContext::printJson(const nlohmann::json& document)
 
 int CliContext::failJson()
 {
-    nlohmann::json errors = nlohmann::json::array();
+    nlohmann::ordered_json errors = nlohmann::ordered_json::array();
     for (const auto& message : m_prompt.messages())
         errors.push_back(latin1ToUtf8(message));
     printJson({{"ok", false}, {"errors", errors}});

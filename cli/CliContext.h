@@ -36,7 +36,7 @@ public:
     int exitCode() const { return m_exitCode; }
 
     // One JSON document on stdout.
-    static void printJson(const nlohmann::json& document);
+    static void printJson(const nlohmann::ordered_json& document);
     // {"ok": false, "errors": [every message shown]} on stdout; returns kExitFailure.
     int failJson();
     // "qvrctl: <text>" on stderr; returns kExitUsage.

@@ -95,6 +95,16 @@ std::optional<CGroup> readGroup(ByteReader& r)
 
 } // namespace
 
+bool StoredNetworkLoader::add(const CGroup& group)
+{
+    // The stored group 0 replaces the new project's one whole, units included.
+    if (group.GetGroupNumber() == 0 && !m_groupZeroSeen) {
+        m_network.DeleteAllUnits(0);
+        m_groupZeroSeen = true;
+    }
+    return m_network.LoadGroup(group);
+}
+
 void encodeNetworkSection(const CNetwork& network, std::vector<uint8_t>& out)
 {
     ByteWriter w(out);
@@ -123,17 +133,10 @@ bool decodeNetworkSection(ByteReader& r, CNetwork& network)
     const auto count = r.u8();
     if (!count)
         return false;
-    bool groupZeroRead = false;
+    StoredNetworkLoader loader(network);
     for (uint8_t i = 0; i < *count; ++i) {
         const auto group = readGroup(r);
-        if (!group)
-            return false;
-        // The stored group 0 replaces the new project's one whole, units included.
-        if (group->GetGroupNumber() == 0 && !groupZeroRead) {
-            network.DeleteAllUnits(0);
-            groupZeroRead = true;
-        }
-        if (!network.LoadGroup(*group))
+        if (!group || !loader.add(*group))
             return false;
     }
     return true;

@@ -1,0 +1,155 @@
+// File commands: `new`, `to-json` and `from-json`.
+#include "cli/CliContext.h"
+#include "cli/CommandRegistry.h"
+#include "cli/OutputPaths.h"
+#include "cli/ProjectFiles.h"
+#include "interchange/ProjectJson.h"
+#include "project/Panel.h"
+#include "project/ProjectFileLayout.h"
+#include "project/ProjectFlows.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace qvr::cli {
+
+namespace {
+
+struct NewOptions {
+    std::string file;
+    std::string master;
+    std::string memory;
+};
+
+// "MAIN:SUB" of a master model of the catalogue.
+std::optional<PANELDETAILS> parseMaster(const std::string& text)
+{
+    int main = 0;
+    int sub = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%d:%d%c", &main, &sub, &end) != 2 || sub < 0 || sub > 65535)
+        return std::nullopt;
+    const CPanel panel;
+    PANELDETAILS details;
+    const auto mainType = static_cast<ENUM_UNITTYPE_MAIN>(main);
+    if (!panel.IsPanelMaster(mainType)
+        || !panel.GetPanelDetails(mainType, static_cast<uint16_t>(sub), details))
+        return std::nullopt;
+    return details;
+}
+
+// The memory option: its index 0..5, or the size in K ("16" for "16 K").
+std::optional<int32_t> parseMemory(const std::string& text)
+{
+    for (size_t i = 0; i < CProjectHeader::kMemoryOptionKb.size(); ++i) {
+        if (text == std::to_string(i) || text == std::to_string(CProjectHeader::kMemoryOptionKb[i]))
+            return static_cast<int32_t>(i);
+    }
+    return std::nullopt;
+}
+
+void printSaved(const ProjectLocation& location)
+{
+    std::printf(projectfile::texts::kSavedTo, location.folder.c_str(), location.fileName.c_str());
+    std::printf("\n");
+}
+
+int runNew(CliContext& context, const NewOptions& options)
+{
+    CQVRProApp app;
+    if (!options.master.empty()) {
+        const auto details = parseMaster(options.master);
+        if (!details)
+            return CliContext::usageError("--master " + options.master
+                + " is not a master model MAIN:SUB of the catalogue (see qvrctl catalog)");
+        app.GetHeader().SetMasterModel(details->mainType, details->subType);
+    }
+    if (!options.memory.empty()) {
+        const auto memory = parseMemory(options.memory);
+        if (!memory)
+            return CliContext::usageError(
+                "--memory takes an index 0-5 or a size of 8, 16, 24, 32, 64 or 128 (K)");
+        app.GetHeader().SetMemoryOption(*memory);
+    }
+    const auto location = projectOutput(options.file, context.prompt());
+    if (!location || !saveProjectFile(context, app, *location))
+        return kExitFailure;
+    printSaved(*location);
+    return kExitOk;
+}
+
+int runToJson(CliContext& context, const std::string& file)
+{
+    CQVRProApp app;
+    if (!loadProjectFile(context, file, app))
+        return kExitFailure;
+    std::cout << projectToJson(projectView(app)) << '\n';
+    return kExitOk;
+}
+
+std::optional<std::string> readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return text.str();
+}
+
+int runFromJson(CliContext& context, const std::string& input, const std::string& output)
+{
+    const auto text = readText(input);
+    if (!text) {
+        context.prompt().note("Unable to read " + input);
+        return kExitFailure;
+    }
+    auto contents = std::make_unique<ProjectFileContents>();
+    const ProjectJsonResult result = projectFromJson(*text, *contents);
+    if (!result.ok) {
+        context.prompt().note(input + ": " + result.error);
+        return kExitFailure;
+    }
+    CQVRProApp app;
+    applyToProject(*contents, app);
+    const auto location = projectOutput(output, context.prompt());
+    if (!location || !saveProjectFile(context, app, *location))
+        return kExitFailure;
+    printSaved(*location);
+    return kExitOk;
+}
+
+void addFileCommands(CLI::App& app, CliContext& context)
+{
+    auto options = std::make_shared<NewOptions>();
+    CLI::App* create = CliContext::addCommand(app, "new", "Save a new project to FILE.qvr");
+    create->add_option("FILE", options->file, "The project file to create")->required();
+    create->add_option("--master", options->master, "Master model MAIN:SUB (see catalog); default 2:0");
+    create->add_option("--memory", options->memory, "Memory option: index 0-5 or size 8/16/24/32/64/128 (K)");
+    context.setAction(create, [&context, options] { return runNew(context, *options); });
+
+    auto toJsonFile = std::make_shared<std::string>();
+    CLI::App* toJson = CliContext::addCommand(app, "to-json", "Print a project as JSON");
+    toJson->add_option("FILE", *toJsonFile, "The project file")->required();
+    context.setAction(toJson, [&context, toJsonFile] { return runToJson(context, *toJsonFile); });
+
+    auto paths = std::make_shared<std::pair<std::string, std::string>>();
+    CLI::App* fromJson = CliContext::addCommand(app, "from-json", "Save the project of a JSON document");
+    fromJson->add_option("IN", paths->first, "The JSON document")->required();
+    fromJson->add_option("OUT", paths->second, "The project file to write")->required();
+    context.setAction(
+        fromJson, [&context, paths] { return runFromJson(context, paths->first, paths->second); });
+}
+
+const CommandGroup kFileGroup(10, "file", &addFileCommands);
+
+} // namespace
+
+} // namespace qvr::cli

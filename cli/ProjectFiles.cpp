@@ -1,0 +1,31 @@
+#include "cli/ProjectFiles.h"
+
+#include "project/ProjectFlows.h"
+
+namespace qvr::cli {
+
+bool loadProjectFile(CliContext& context, const std::string& path, CQVRProApp& app)
+{
+    const ProjectLocation location = ProjectLocation::fromPath(path);
+    app.SetFolder(location.folder);
+    app.SetFileName(location.fileName);
+    if (LoadProject(app, false, context.prompt(), &context.progress()))
+        return true;
+    context.prompt().Error(app.GetLastError());
+    return false;
+}
+
+bool saveProjectFile(CliContext& context, CQVRProApp& app, const ProjectLocation& location)
+{
+    app.SetFolder(location.folder);
+    app.SetFileName(location.fileName);
+    std::string detail;
+    if (SaveProject(app, &context.progress(), &detail))
+        return true;
+    context.prompt().Error(app.GetLastError());
+    if (!detail.empty())
+        context.prompt().note(detail);
+    return false;
+}
+
+} // namespace qvr::cli

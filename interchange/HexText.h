@@ -1,0 +1,20 @@
+#pragma once
+// Bytes as hexadecimal text and back, as the project JSON carries stored texts, images and the
+// system attributes block.
+// [any thread]: pure functions.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvr {
+
+// Two upper-case digits per byte.
+std::string bytesToHex(std::span<const uint8_t> bytes);
+std::string bytesToHex(std::string_view bytes);
+// Digits in upper or lower case, two per byte; nullopt for an odd count or a non-digit.
+std::optional<std::vector<uint8_t>> hexToBytes(std::string_view hex);
+
+} // namespace qvr

@@ -1,0 +1,34 @@
+#pragma once
+// The project as one JSON document ("qvrpro-project", version 1): header, default options,
+// system attributes block, network, time-of-day table and messages. Strings are the project's
+// bytes read as Latin-1. Every key is written; on reading any key may be missing and then keeps
+// its default, and whatever the project file could not hold is refused with a text that names
+// the field.
+// [any thread]: pure functions over the caller's records.
+#include "project/ProjectFileContents.h"
+
+#include <string>
+#include <string_view>
+
+namespace qvr {
+
+// The document, indented by two blanks. Options are written as the master's rules leave them;
+// each message carries its code form, stored bytes, plain form and image.
+std::string projectToJson(const ProjectView& project);
+
+struct ProjectJsonResult {
+    bool ok = false;
+    // On failure: what is wrong and where ("messages[2].number: 65535 is out of range (0 to
+    // 65534)"), or why the text is no JSON document.
+    std::string error;
+};
+
+// Reads a document into `out`, which is first reset to a new project. The header's version is
+// the program's own whatever the document says; a message's "text_hex" wins over its "text";
+// "plain" and "image" are not read; the network is taken as stored (as from a project file).
+// Refused: a description over 240 characters, more than 16 time-of-day entries, a message
+// image over 255 bytes, a repeated message number, numbers out of range, values of the wrong
+// type, strings that are not Latin-1, names or notes holding a zero byte.
+ProjectJsonResult projectFromJson(std::string_view text, ProjectFileContents& out);
+
+} // namespace qvr

@@ -1,0 +1,201 @@
+// qvrctl's file commands, run as a script runs them: exit codes, outputs and the messages.
+#include "tests/cli/RunQvrctl.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace {
+
+using namespace qvr::test;
+using nlohmann::json;
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The saving time in the header (bytes 20-26) differs between two saves.
+std::string withoutSaveTime(std::string file)
+{
+    if (file.size() > 27)
+        file.replace(20, 7, 7, '\0');
+    return file;
+}
+
+TEST(QvrctlGeneral, HelpVersionAndUsageErrors)
+{
+    EXPECT_EQ(runQvrctl({"--help"}).exitCode, 0);
+    const auto version = runQvrctl({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("qvrctl ", 0), 0u) << version.out;
+    EXPECT_EQ(runQvrctl({}).exitCode, 2);
+    EXPECT_EQ(runQvrctl({"no-such-command"}).exitCode, 2);
+    EXPECT_EQ(runQvrctl({"to-json"}).exitCode, 2);
+    EXPECT_EQ(runQvrctl({"catalog", "--bogus"}).exitCode, 2);
+}
+
+TEST(QvrctlNew, CreatesANewProjectUnderTheFileNameRule)
+{
+    const auto dir = scratchDir("cli-new");
+    const auto result
+        = runQvrctl({"new", (dir / " Plant.QVR ").string(), "--master", "3:0", "--memory", "64"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_TRUE(std::filesystem::exists(dir / "plant.qvr"));
+    const auto toJson = runQvrctl({"to-json", (dir / "plant.qvr").string()});
+    ASSERT_EQ(toJson.exitCode, 0) << toJson.err;
+    const json doc = json::parse(toJson.out);
+    EXPECT_EQ(doc["header"]["master_main"], 3);
+    EXPECT_EQ(doc["header"]["memory_option"], 4);
+    EXPECT_EQ(doc["network"][0]["name"], "DEFAULT GROUP");
+    EXPECT_EQ(doc["messages"], json::array());
+}
+
+TEST(QvrctlNew, RefusalsAndTheOverwriteQuestion)
+{
+    const auto dir = scratchDir("cli-new-refusals");
+    const auto invalid = runQvrctl({"new", (dir / "a.b").string()});
+    EXPECT_EQ(invalid.exitCode, 1);
+    EXPECT_EQ(invalid.err, "ERR_MISC_01:  Invalid File Name.\n");
+    EXPECT_EQ(runQvrctl({"new", (dir / "x").string(), "--master", "26:5"}).exitCode, 2);
+    EXPECT_EQ(runQvrctl({"new", (dir / "x").string(), "--memory", "20"}).exitCode, 2);
+
+    writeFile(dir / "plant.qvr", "old");
+    const auto declined = runQvrctl({"new", (dir / "plant").string()});
+    EXPECT_EQ(declined.exitCode, 1);
+    EXPECT_NE(declined.err.find((dir / "plant.qvr").string() + " already exists.  Do you want to overwrite?"),
+        std::string::npos);
+    EXPECT_EQ(readFile(dir / "plant.qvr"), "old");
+    // --yes is accepted after the command too.
+    EXPECT_EQ(runQvrctl({"new", (dir / "plant").string(), "--yes"}).exitCode, 0);
+    EXPECT_NE(readFile(dir / "plant.qvr"), "old");
+}
+
+TEST(QvrctlToJson, UnreadableProjectFailsWithTheSystemsMessage)
+{
+    const auto dir = scratchDir("cli-to-json");
+    const auto missing = runQvrctl({"to-json", (dir / "none.qvr").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "Error : Error in Reading file\n");
+    EXPECT_TRUE(missing.out.empty());
+    writeFile(dir / "bad.qvr", std::string("\x01\x1A", 2));
+    EXPECT_EQ(runQvrctl({"to-json", (dir / "bad.qvr").string()}).err,
+        "Error : Error in Reading project header info\n");
+}
+
+const char* const kRichDocument = R"({
+  "header": {"description": "Caf\u00e9 line", "master_main": 5, "memory_option": 3, "master_group": 1, "master_unit": 77},
+  "default_attributes": {"scrolling": true, "scroll_left": false, "top_line": 2, "bottom_line": 4, "scroll_rate": 9},
+  "network": [{"number": 0, "name": "HALL", "notes": "", "units": [{"number": 0}, {"number": 3, "name": "GATE", "main": 20, "sub": 1}]},
+              {"number": 7, "name": "LINE 7", "units": [{"number": 12, "notes": "west"}]}],
+  "time_of_day": {"default_enabled": true, "default_number": 2, "entries": [{"number": 2, "start_month": 6, "start_day": 1, "start_hour": 8, "end_month": 6, "end_day": 30, "end_hour": 17, "end_minute": 30}]},
+  "messages": [{"number": 1, "text": "^[C2HELLO<EOL>WORLD", "data_log": 3},
+               {"number": 2, "attributes": {"chained": true}, "chain": [1, 1]},
+               {"number": 9, "text": "SLAVE", "attributes": {"display_on_slaves": true, "target_group": 7, "target_unit": 12, "frame_rows": true, "upper_row": 2, "lower_row": 3}}]
+})";
+
+TEST(QvrctlJson, FromJsonToJsonRoundTripGivesTheSameProject)
+{
+    const auto dir = scratchDir("cli-json-round-trip");
+    writeFile(dir / "in.json", kRichDocument);
+    const auto first = runQvrctl({"from-json", (dir / "in.json").string(), (dir / "first").string()});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto json1 = runQvrctl({"to-json", (dir / "first.qvr").string()});
+    ASSERT_EQ(json1.exitCode, 0) << json1.err;
+    writeFile(dir / "again.json", json1.out);
+    ASSERT_EQ(
+        runQvrctl({"from-json", (dir / "again.json").string(), (dir / "second.qvr").string()}).exitCode, 0);
+    EXPECT_EQ(withoutSaveTime(readFile(dir / "second.qvr")), withoutSaveTime(readFile(dir / "first.qvr")));
+    EXPECT_EQ(runQvrctl({"to-json", (dir / "second.qvr").string()}).out, json1.out);
+
+    const json doc = json::parse(json1.out);
+    EXPECT_EQ(doc["header"]["description"], "Caf\u00e9 line");
+    EXPECT_EQ(doc["messages"][0]["text"], "^[C2HELLO<EOL>WORLD");
+    EXPECT_EQ(doc["network"][1]["units"][0]["number"], 0); // unit 0 added to group 7
+    EXPECT_EQ(doc["network"][0]["units"][1]["name"], "GATE");
+}
+
+TEST(QvrctlJson, FromJsonRefusesWhatTheFileCannotHold)
+{
+    const auto dir = scratchDir("cli-json-refusals");
+    writeFile(dir / "in.json",
+        R"({"time_of_day": {"entries": [{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}]}})");
+    const auto refused = runQvrctl({"from-json", (dir / "in.json").string(), (dir / "out.qvr").string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("time_of_day.entries: more than 16 time-of-day entries"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.qvr"));
+    EXPECT_EQ(runQvrctl({"from-json", (dir / "none.json").string(), (dir / "out.qvr").string()}).exitCode, 1);
+}
+
+std::string projectWithMessages(const std::filesystem::path& dir)
+{
+    // Message 2 has five lines: one more than the master's display holds.
+    writeFile(dir / "in.json", R"({"messages": [{"number": 1, "text": "FITS"},
+        {"number": 2, "text": "1<EOL>2<EOL>3<EOL>4<EOL>5"}]})");
+    const std::string project = (dir / "check.qvr").string();
+    runQvrctl({"from-json", (dir / "in.json").string(), project});
+    return project;
+}
+
+TEST(QvrctlCheck, TextListsTheFailingMessages)
+{
+    const auto result = runQvrctl({"check", projectWithMessages(scratchDir("cli-check-text"))});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out.rfind("#2: ERR_MSG_", 0), 0u) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '#'), 1);
+}
+
+TEST(QvrctlCheck, JsonShape)
+{
+    const auto result = runQvrctl({"check", projectWithMessages(scratchDir("cli-check-json")), "--json"});
+    EXPECT_EQ(result.exitCode, 1);
+    const json doc = json::parse(result.out);
+    EXPECT_EQ(doc["failed"], 1);
+    ASSERT_EQ(doc["messages"].size(), 2u);
+    for (const json& m : doc["messages"]) {
+        EXPECT_TRUE(m["number"].is_number_integer());
+        EXPECT_EQ(m["report"].size(), 4u);
+        EXPECT_EQ(m["ok"].get<bool>(), m["error"].get<std::string>().empty());
+    }
+    EXPECT_TRUE(doc["messages"][0]["ok"].get<bool>());
+    EXPECT_NE(doc["messages"][1]["report"][1].get<std::string>().find('!'), std::string::npos);
+}
+
+TEST(QvrctlCheck, FailureInJsonModeIsStillOneDocument)
+{
+    const auto result
+        = runQvrctl({"check", (scratchDir("cli-check-missing") / "none.qvr").string(), "--json"});
+    EXPECT_EQ(result.exitCode, 1);
+    const json doc = json::parse(result.out);
+    EXPECT_EQ(doc, json({{"ok", false}, {"errors", {"Error : Error in Reading file"}}}));
+}
+
+TEST(QvrctlCatalog, JsonShape)
+{
+    const auto result = runQvrctl({"catalog", "--json"});
+    ASSERT_EQ(result.exitCode, 0);
+    const json doc = json::parse(result.out);
+    EXPECT_EQ(doc["version"].size(), 3u);
+    EXPECT_EQ(doc["generic_slave"], json({{"main", 26}, {"sub", 5}}));
+    ASSERT_FALSE(doc["models"].empty());
+    for (const char* key : {"main", "sub", "main_name", "sub_name", "description", "master", "slave", "lines",
+             "chars", "characters", "plc_mfg", "plc_model", "plc_name", "colour", "numeric_only", "qvra",
+             "qvrb", "qvrd", "qvrf"})
+        EXPECT_TRUE(doc["models"][0].contains(key)) << key;
+    const auto generic = std::find_if(doc["models"].begin(), doc["models"].end(),
+        [](const json& m) { return m["main"] == 26 && m["sub"] == 5; });
+    ASSERT_NE(generic, doc["models"].end());
+    EXPECT_EQ((*generic)["sub_name"], "Generic QVR (Tricolor) Slave");
+    EXPECT_EQ((*generic)["slave"], true);
+    EXPECT_EQ(runQvrctl({"catalog"}).exitCode, 0);
+}
+
+} // namespace

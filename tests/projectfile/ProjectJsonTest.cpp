@@ -1,0 +1,143 @@
+// The project as JSON: a rich project survives the round trip, and what the file cannot hold
+// is refused with the field named.
+#include "interchange/ProjectJson.h"
+#include "tests/projectfile/ProjectFixtures.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace qvr;
+using nlohmann::json;
+
+TEST(ProjectJson, RichProjectRoundTripsToTheSameFile)
+{
+    const ProjectFileContents rich = test::richProject();
+    const std::string text = projectToJson(rich.view());
+    ProjectFileContents read;
+    const auto result = projectFromJson(text, read);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(test::encodeProject(read), test::encodeProject(rich));
+    EXPECT_EQ(projectToJson(read.view()), text);
+}
+
+TEST(ProjectJson, DocumentCarriesEveryFormOfAMessage)
+{
+    const json doc = json::parse(projectToJson(test::richProject().view()));
+    EXPECT_EQ(doc["format"], "qvrpro-project");
+    EXPECT_EQ(doc["version"], 1);
+    EXPECT_EQ(doc["header"]["description"], "Press shop \u00B0 line 3");
+    EXPECT_EQ(doc["system_attributes"].get<std::string>().size(), 128u);
+    const json& slave = doc["messages"].back();
+    EXPECT_EQ(slave["number"], 65534);
+    EXPECT_EQ(slave["text_hex"], "534C41564520E9FF");
+    EXPECT_EQ(slave["plain"], "SLAVE i"); // 0xE9 in a stored text is a blinking 'i'
+
+    EXPECT_EQ(slave["attributes"]["target_unit"], 12);
+    EXPECT_EQ(slave["attributes"]["frame_rows"], true);
+    const json& chained = doc["messages"][3];
+    EXPECT_EQ(chained["chain"], json::array({1, 2, 65534}));
+    EXPECT_EQ(chained["image"], "088001000200FEFF");
+    EXPECT_EQ(doc["network"][1]["units"][1]["name"], "LINE A 12");
+    EXPECT_EQ(doc["time_of_day"]["entries"][0]["end_minute"], 30);
+}
+
+TEST(ProjectJson, MissingKeysTakeTheirDefaults)
+{
+    ProjectFileContents read;
+    ASSERT_TRUE(projectFromJson("{}", read).ok);
+    EXPECT_EQ(test::encodeProject(read), test::encodeProject(ProjectFileContents {}));
+    ASSERT_TRUE(projectFromJson(R"({"messages": [{"number": 5, "text": "HI<EOL>THERE"}]})", read).ok);
+    EXPECT_EQ(read.messages.GetAt(0)->GetText(), "HI\xFFTHERE\xFF");
+    EXPECT_TRUE(read.messages.GetAt(0)->GetAttributes().GetClearDisplay());
+}
+
+TEST(ProjectJson, TextHexWinsAndVersionIsTheProgramsOwn)
+{
+    ProjectFileContents read;
+    ASSERT_TRUE(projectFromJson(
+        R"({"header": {"version": [9, 9, 9]}, "messages": [{"number": 1, "text": "A", "text_hex": "42ff", "plain": "x", "image": "zz"}]})",
+        read)
+                    .ok);
+    EXPECT_EQ(read.messages.GetAt(0)->GetText(), "B\xFF");
+    EXPECT_EQ(read.header, ProjectFileContents {}.header);
+}
+
+TEST(ProjectJson, GroupsAreTakenAsStored)
+{
+    ProjectFileContents read;
+    ASSERT_TRUE(projectFromJson(R"({"network": [{"number": 4, "name": "A", "units": [{"number": 9}]},
+        {"number": 5, "name": "a"}]})",
+        read)
+                    .ok);
+    EXPECT_EQ(read.network.FindGroup(5)->GetGroupName(), "a");
+    EXPECT_NE(read.network.FindUnit(4, 0), nullptr); // unit 0 added
+    EXPECT_NE(read.network.FindUnit(4, 9), nullptr);
+    EXPECT_EQ(read.network.FindGroup(0)->GetGroupName(), "DEFAULT GROUP");
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string document;
+    std::string error;
+};
+
+class ProjectJsonRefusals : public testing::TestWithParam<RefusalCase> { };
+
+TEST_P(ProjectJsonRefusals, NameTheField)
+{
+    ProjectFileContents read;
+    const auto result = projectFromJson(GetParam().document, read);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, GetParam().error);
+}
+
+std::string chainOf(int count)
+{
+    std::string numbers;
+    for (int i = 0; i < count; ++i)
+        numbers += (i ? ",1" : "1");
+    return R"({"messages": [{"number": 3, "attributes": {"chained": true}, "chain": [)" + numbers + "]}]}";
+}
+
+std::string todEntries(int count)
+{
+    std::string entries;
+    for (int i = 0; i < count; ++i)
+        entries += i ? ",{}" : "{}";
+    return R"({"time_of_day": {"entries": [)" + entries + "]}}";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ProjectJsonRefusals,
+    testing::Values(RefusalCase {"NotJson", "{", "the text is not a JSON document"},
+        RefusalCase {"Description241", R"({"header": {"description": ")" + std::string(241, 'd') + "\"}}",
+            "header.description: longer than 240 characters"},
+        RefusalCase {
+            "SeventeenEntries", todEntries(17), "time_of_day.entries: more than 16 time-of-day entries"},
+        RefusalCase {
+            "ImageOver255", chainOf(127), "messages[0]: its message image of 256 bytes is over 255 bytes"},
+        RefusalCase {"MessageNumber", R"({"messages": [{"number": 65535}]})",
+            "messages[0].number: 65535 is out of range (0 to 65534)"},
+        RefusalCase {"RepeatedNumber", R"({"messages": [{"number": 4}, {"number": 4}]})",
+            "messages[1].number: message 4 appears twice"},
+        RefusalCase {"TargetGroup", R"({"default_attributes": {"target_group": 16}})",
+            "default_attributes.target_group: 16 is out of range (0 to 15)"},
+        RefusalCase {"UnitNumber", R"({"network": [{"number": 1, "units": [{"number": 4096}]}]})",
+            "network[0].units[0].number: 4096 is out of range (0 to 4095)"},
+        RefusalCase {"SubTypeByte", R"({"header": {"master_sub": 200}})",
+            "header.master_sub: 200 is out of range (0 to 127)"},
+        RefusalCase {"WrongType", R"({"time_of_day": {"default_enabled": 1}})",
+            "time_of_day.default_enabled: expected true or false"},
+        RefusalCase {"NotLatin1", R"({"network": [{"number": 1, "name": "\u20AC"}]})",
+            "network[0].name: holds characters that are not Latin-1"},
+        RefusalCase {"ZeroInName", R"({"network": [{"number": 1, "notes": "a\u0000b"}]})",
+            "network[0].notes: holds a zero byte, which the project file cannot store"},
+        RefusalCase {"ShortBlock", R"({"system_attributes": "0505"})",
+            "system_attributes: expected 64 bytes (128 hexadecimal digits)"},
+        RefusalCase {"BadHex", R"({"messages": [{"number": 1, "text_hex": "4G"}]})",
+            "messages[0].text_hex: expected hexadecimal digits, two per byte"},
+        RefusalCase {"Format", R"({"format": "other"})", "format: expected \"qvrpro-project\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
