@@ -188,22 +188,24 @@ int capPpem(FT_Face face, const SizeSpec& s)
 
 // Renders a character into the ink box: capitals fill the height, the baseline sits on the
 // bottom row, a character reaching below the baseline is lifted until it fits, and one that is
-// still too large is rendered smaller.
-Bitmap renderGlyph(FT_Face face, int ch, int ppem, int ppemX, const SizeSpec& s)
+// still too large is rendered smaller. A letter that hangs from the x-height below the baseline
+// (g p q y) is squeezed into the x-height, so that it keeps its lower-case look instead of
+// standing as tall as a capital.
+Bitmap renderGlyph(FT_Face face, int ch, int ppem, int ppemX, int xHeight, const SizeSpec& s)
 {
     Bitmap out(s.inkWidth, s.inkHeight);
     int py = ppem, px = ppemX;
-    Ink ink;
-    for (;;) {
-        ink = threshold(renderGray(face, ch, px, py, s), s.threshold);
-        if (ink.dots.width <= s.inkWidth && ink.dots.height <= s.inkHeight)
-            break;
-        if (ink.dots.height > s.inkHeight)
+    Ink ink = threshold(renderGray(face, ch, px, py, s), s.threshold);
+    const bool hangsFromXHeight = ink.dots.height > ink.top && ink.top > 0 && ink.top <= xHeight + 1;
+    const int maxHeight = hangsFromXHeight ? std::min(xHeight, s.inkHeight) : s.inkHeight;
+    while (ink.dots.width > s.inkWidth || ink.dots.height > maxHeight) {
+        if (ink.dots.height > maxHeight)
             --py;
         if (ink.dots.width > s.inkWidth)
             --px;
         if (px < 2 || py < 2)
             fail("character " + std::to_string(ch) + " does not fit");
+        ink = threshold(renderGray(face, ch, px, py, s), s.threshold);
     }
     if (ink.dots.width == 0)
         return out;
@@ -343,8 +345,9 @@ std::map<int, Bitmap> buildSize(
         while (ppemX > 2
             && threshold(renderGray(face, 'M', ppemX, ppem, s), s.threshold).dots.width > s.inkWidth)
             --ppemX;
+        const int xHeight = threshold(renderGray(face, 'x', ppemX, ppem, s), s.threshold).dots.height;
         for (int ch = kFirstChar; ch <= kLastChar; ++ch)
-            glyphs[ch] = renderGlyph(face, ch, ppem, ppemX, s);
+            glyphs[ch] = renderGlyph(face, ch, ppem, ppemX, xHeight, s);
         FT_Done_Face(face);
     }
     const std::string artPath = glyphDir + "/size" + std::to_string(s.size) + ".txt";
