@@ -54,31 +54,14 @@ MessageCheckResult MessageChecker::evaluate(CMessage& message)
 bool MessageChecker::run(CMessage& message, CapacityReport* report)
 {
     const CMessageAttributes& attributes = message.GetAttributes();
-    const ModelOptions model = m_builder.modelOptionsOf(attributes);
-    m_limits = m_builder.limitsOf(attributes, model);
-    const bool chained = attributes.GetChained();
-    if (chained)
-        m_lines.clear();
-    else
-        measureText(message.GetText(), m_lines);
-    m_image = m_builder.buildInPlace(message, model, m_limits);
+    const ModelOptions model = prepare(message);
+    const bool bytesFit = checkBytes(message, report);
+    // Only the byte limit applies to a chained message.
+    if (attributes.GetChained() || (!bytesFit && report == nullptr))
+        return bytesFit || report != nullptr;
 
-    bool ok = true;
-    const int length = static_cast<int>(m_image.size());
-    if (report != nullptr && !chained)
-        (*report)[0] = formatMessageText(msgtext::kReportBytes, length, kMaxBytes);
-    if (m_image.size() > image::kMaxMessageBytes) {
-        message.SetLastError(formatMessageText(msgtext::kBytesExceeded, length, kMaxBytes));
-        if (report == nullptr)
-            return false;
-        markFailed((*report)[0]);
-        ok = false;
-    }
-    if (chained)
-        return ok || report != nullptr;
     // From here on a failure returns at once without a report, so reaching the end means the
     // message fits (or the report holds what does not).
-
     if (!checkFrame(message, model) && report == nullptr)
         return false;
     if (report != nullptr) {
@@ -94,6 +77,32 @@ bool MessageChecker::run(CMessage& message, CapacityReport* report)
     if ((!scrolling || !attributes.GetScrollLeft()) && !checkCharacters(message, report) && report == nullptr)
         return false;
     return true;
+}
+
+ModelOptions MessageChecker::prepare(const CMessage& message)
+{
+    const CMessageAttributes& attributes = message.GetAttributes();
+    const ModelOptions model = m_builder.modelOptionsOf(attributes);
+    m_limits = m_builder.limitsOf(attributes, model);
+    if (attributes.GetChained())
+        m_lines.clear();
+    else
+        measureText(message.GetText(), m_lines);
+    m_image = m_builder.buildInPlace(message, model, m_limits);
+    return model;
+}
+
+bool MessageChecker::checkBytes(CMessage& message, CapacityReport* report)
+{
+    const int length = static_cast<int>(m_image.size());
+    if (report != nullptr && !message.GetAttributes().GetChained())
+        (*report)[0] = formatMessageText(msgtext::kReportBytes, length, kMaxBytes);
+    if (m_image.size() <= image::kMaxMessageBytes)
+        return true;
+    message.SetLastError(formatMessageText(msgtext::kBytesExceeded, length, kMaxBytes));
+    if (report != nullptr)
+        markFailed((*report)[0]);
+    return false;
 }
 
 bool MessageChecker::checkFrame(CMessage& message, const ModelOptions& model)

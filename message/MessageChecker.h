@@ -74,6 +74,10 @@ public:
 
 private:
     bool run(CMessage& message, CapacityReport* report);
+    // Measures the text, looks up the display and builds the image; returns the options
+    // under the master's rules.
+    ModelOptions prepare(const CMessage& message);
+    bool checkBytes(CMessage& message, CapacityReport* report);
     bool checkFrame(CMessage& message, const ModelOptions& model);
     bool checkLines(CMessage& message, CapacityReport* report);
     bool checkCharacters(CMessage& message, CapacityReport* report);
