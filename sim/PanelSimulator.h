@@ -124,7 +124,10 @@ struct FrameEvent {
     std::vector<uint8_t> bytes;
     int code = -1; // -1 when the bytes are no frame
     int address = -1;
-    std::string event; // "request", "reply", "refused", "dropped", "echo", "corrupt", ...
+    // rx: "request", "slave-message", "retry" (answered by dedupe), "dropped", "bad-checksum",
+    // "bad-length", "not-addressed", "tape-in"; tx: "reply", "refusal", "echo", "corrupt",
+    // "dedupe", "tape-out", "lost" (never written: its peer went away first).
+    std::string event;
 };
 
 class PanelSimulator {
