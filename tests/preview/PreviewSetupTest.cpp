@@ -1,6 +1,7 @@
 #include "PreviewTestSupport.h"
 
 #include "message/PreviewSetup.h"
+#include "message/PreviewTexts.h"
 #include "project/QVRProApp.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,11 @@ TEST_F(PreviewSetup, MessageOptionsAndChainMembersReachThePreview)
     DisplaySimulation simulation = makePreviewSimulation(chain, app.GetMessages(), app.GetNetwork(), {});
     ASSERT_NE(simulation.current(), nullptr);
     EXPECT_EQ(simulation.current()->text, "A" + kLineEnd);
+}
+
+TEST(PreviewTexts, CaptionNamesTheMessage)
+{
+    EXPECT_EQ(previewtext::caption(12), "Message Preview on Slave [Msg No# 12]");
 }
 
 } // namespace
