@@ -64,6 +64,13 @@ size_t measureEscape(MeasureState& s, std::string_view rest)
     return item.length;
 }
 
+// Whether a byte takes one display position by itself (everything but line ends, escapes
+// and control characters).
+bool isPosition(uint8_t byte)
+{
+    return byte != kLineEnd && (byte < kFirstControl || byte > kLastControl);
+}
+
 } // namespace
 
 void measureText(std::string_view text, LineMetrics& lines)
@@ -82,11 +89,13 @@ void measureText(std::string_view text, LineMetrics& lines)
             s.atLineStart = false; // shows nothing and takes no room
             ++pos;
         } else {
-            // A character, a dataset digit or one position of a clock field: a run of clock
-            // bytes is as long as the positions its fields fill ("HH:MM:SS" is eight), and a
-            // stray clock byte is a character, so each of these bytes is one position.
-            addPositions(s, 1);
-            ++pos;
+            // Characters, dataset digits and clock fields: a run of clock bytes is as long as
+            // the positions its fields fill ("HH:MM:SS" is eight), and a stray clock byte is a
+            // character, so each of these bytes is one position.
+            const size_t runStart = pos;
+            while (pos < text.size() && isPosition(static_cast<uint8_t>(text[pos])))
+                ++pos;
+            addPositions(s, static_cast<int32_t>(pos - runStart));
         }
     }
 }
