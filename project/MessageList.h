@@ -18,9 +18,54 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <ranges>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
+
+namespace qvr {
+
+// A view of a vector of owning pointers as the objects they own, for range-for loops. Written
+// by hand rather than with std::views::transform, which clang 14 (our fuzzing compiler) cannot
+// compile against the standard library of GCC 12.
+template<typename Owner, typename Element> class DereferencingRange {
+public:
+    using Vector = std::conditional_t<std::is_const_v<Owner>, const std::vector<std::remove_const_t<Owner>>,
+        std::vector<Owner>>;
+    using Base = decltype(std::declval<Vector&>().begin());
+
+    class iterator {
+    public:
+        explicit iterator(Base it)
+            : m_it(it)
+        {
+        }
+        Element& operator*() const { return **m_it; }
+        Element* operator->() const { return m_it->get(); }
+        iterator& operator++()
+        {
+            ++m_it;
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return m_it == other.m_it; }
+        bool operator!=(const iterator& other) const { return m_it != other.m_it; }
+
+    private:
+        Base m_it;
+    };
+
+    DereferencingRange(Vector& items)
+        : m_items(items)
+    {
+    }
+    iterator begin() const { return iterator(m_items.begin()); }
+    iterator end() const { return iterator(m_items.end()); }
+    size_t size() const { return m_items.size(); }
+
+private:
+    Vector& m_items;
+};
+
+} // namespace qvr
 
 class CMessageList {
 public:
@@ -40,13 +85,10 @@ public:
     CMessage* GetAt(size_t index);
     const CMessage* GetAt(size_t index) const;
     // Every message in list order: for (CMessage& m : list.Messages()).
-    auto Messages()
+    qvr::DereferencingRange<std::unique_ptr<CMessage>, CMessage> Messages() { return {m_messages}; }
+    qvr::DereferencingRange<const std::unique_ptr<CMessage>, const CMessage> Messages() const
     {
-        return m_messages | std::views::transform([](auto& p) -> CMessage& { return *p; });
-    }
-    auto Messages() const
-    {
-        return m_messages | std::views::transform([](const auto& p) -> const CMessage& { return *p; });
+        return {m_messages};
     }
 
     // Adds a copy (or takes the message). Returns the list's message, which becomes the current

@@ -1,0 +1,62 @@
+// `qvrctl import-q7t31 FILE.MES OUT.qvr` and `qvrctl export-q7t31 FILE.qvr OUT.MES`: the legacy
+// Q7T31 file pair (.MES and the .TOD beside it) to and from a project file.
+#include "cli/CliContext.h"
+#include "cli/CommandRegistry.h"
+#include "cli/ProjectFileAccess.h"
+#include "interchange/Q7t31Flows.h"
+#include "project/ProjectFileNames.h"
+#include "project/QVRProApp.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+namespace qvr::cli {
+
+namespace {
+
+struct Q7t31Paths {
+    std::string input;
+    std::string output;
+};
+
+int runImport(const Q7t31Paths& paths, CliContext& context)
+{
+    const ProjectLocation target = ProjectLocation::fromPath(paths.output);
+    CQVRProApp app;
+    const Q7t31ImportRequest request {paths.input, target.folder, target.fileName};
+    return importQ7t31(app, request, context.prompt(), &context.progress()) ? kExitOk : kExitFailure;
+}
+
+int runExport(const Q7t31Paths& paths, CliContext& context)
+{
+    CQVRProApp app;
+    if (!openProjectFile(paths.input, app, context.prompt()))
+        return kExitFailure;
+    if (!mayReplaceOutput(paths.output, context.prompt()))
+        return kExitFailure;
+    return exportQ7t31(app, paths.output, context.prompt()) ? kExitOk : kExitFailure;
+}
+
+void addQ7t31Commands(CLI::App& app, CliContext& context)
+{
+    auto importPaths = std::make_shared<Q7t31Paths>();
+    CLI::App* import = CliContext::addCommand(
+        app, "import-q7t31", "Convert a Q7T31 project (.MES and the .TOD beside it) into a project file");
+    import->add_option("FILE.MES", importPaths->input, "Q7T31 message file")->required();
+    import->add_option("OUT.qvr", importPaths->output, "Project file to create")->required();
+    context.setAction(import, [importPaths, &context] { return runImport(*importPaths, context); });
+
+    auto exportPaths = std::make_shared<Q7t31Paths>();
+    CLI::App* exportCommand = CliContext::addCommand(
+        app, "export-q7t31", "Write a project as a Q7T31 project (OUT.MES and OUT.TOD)");
+    exportCommand->add_option("FILE.qvr", exportPaths->input, "Project file")->required();
+    exportCommand->add_option("OUT.MES", exportPaths->output, "Q7T31 message file to write")->required();
+    context.setAction(exportCommand, [exportPaths, &context] { return runExport(*exportPaths, context); });
+}
+
+const CommandGroup kQ7t31Group(40, "q7t31", &addQ7t31Commands);
+
+} // namespace
+
+} // namespace qvr::cli
