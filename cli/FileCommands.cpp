@@ -118,7 +118,7 @@ int runFromJson(CliContext& context, const std::string& input, const std::string
         return kExitFailure;
     }
     CQVRProApp app;
-    applyToProject(*contents, app);
+    applyToProject(std::move(*contents), app);
     const auto location = projectOutput(output, context.prompt());
     if (!location || !saveProjectFile(context, app, *location))
         return kExitFailure;

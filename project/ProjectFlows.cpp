@@ -18,14 +18,35 @@ ProjectView projectView(const CQVRProApp& app)
         app.GetTodMessages(), app.GetMessages()};
 }
 
-void applyToProject(const ProjectFileContents& contents, CQVRProApp& app)
+void takeMessages(CMessageList& from, CMessageList& to)
+{
+    // From the back, so each removal is cheap and each message is freed once copied.
+    std::vector<std::unique_ptr<CMessage>> taken(from.GetCount());
+    for (size_t i = from.GetCount(); i-- > 0;) {
+        taken[i] = std::make_unique<CMessage>(*from.GetAt(i));
+        from.RemoveAt(i);
+    }
+    to.RemoveAll();
+    to.SetSortState(from.GetSortKey(), from.IsAscending());
+    for (auto& message : taken)
+        to.Add(std::move(message));
+    to.ClearCurrent();
+}
+
+void applyToProject(ProjectFileContents&& contents, CQVRProApp& app)
 {
     app.GetSystemAttributes() = contents.systemAttributes;
     app.GetNetwork() = contents.network;
     app.GetDefaultAttributes() = contents.defaultAttributes;
     app.GetTodMessages() = contents.timeOfDay;
-    app.GetMessages() = contents.messages;
+    takeMessages(contents.messages, app.GetMessages());
     app.GetHeader() = contents.header;
+}
+
+void applyToProject(const ProjectFileContents& contents, CQVRProApp& app)
+{
+    ProjectFileContents copy = contents;
+    applyToProject(std::move(copy), app);
 }
 
 bool SaveProject(CQVRProApp& app, IProgressSink* progress, std::string* detail)
@@ -54,9 +75,9 @@ bool LoadProject(CQVRProApp& app, bool messagesOnly, IUserPrompt& prompt, IProgr
         return false;
     }
     if (messagesOnly)
-        app.GetImportBuffer() = contents->messages;
+        takeMessages(contents->messages, app.GetImportBuffer());
     else
-        applyToProject(*contents, app);
+        applyToProject(std::move(*contents), app);
     return true;
 }
 

@@ -20,8 +20,15 @@ namespace qvr {
 ProjectView projectView(const CQVRProApp& app);
 
 // Replaces the project's stored parts (header, default options, system attributes, network,
-// time-of-day list, messages) with `contents`; file name, folder, import buffer stay.
+// time-of-day list, messages) with `contents`; file name, folder, import buffer stay. The
+// messages are taken over one by one (`contents` is left without them), so a big project is
+// never held twice. The overload of a const record copies everything.
+void applyToProject(ProjectFileContents&& contents, CQVRProApp& app);
 void applyToProject(const ProjectFileContents& contents, CQVRProApp& app);
+
+// Empties `from` into `to` in list order; `to` takes the sort key and direction of `from` and
+// has no current position. At no point are both copies of a message alive.
+void takeMessages(CMessageList& from, CMessageList& to);
 
 // `Save Project`: writes the open project to its folder + file name, replacing the old file
 // only when the new one is whole on disk. On failure (also when the project has no file name)
