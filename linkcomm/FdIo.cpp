@@ -51,6 +51,15 @@ IoStatus readSomeFromFd(int fd, std::span<uint8_t> buffer, std::size_t& got, Dea
         return IoStatus::Failed;
     }
     for (;;) {
+        // Wait first: a reply is rarely there the moment it is looked for, and poll() reports
+        // bytes already queued at once.
+        const WaitResult w = waitForFd(fd, POLLIN, deadline, abort);
+        if (w == WaitResult::TimedOut)
+            return IoStatus::TimedOut;
+        if (w == WaitResult::Aborted)
+            return IoStatus::Aborted;
+        if (w == WaitResult::Failed)
+            return IoStatus::Failed;
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n > 0) {
             got = static_cast<std::size_t>(n);
@@ -58,22 +67,14 @@ IoStatus readSomeFromFd(int fd, std::span<uint8_t> buffer, std::size_t& got, Dea
         }
         if (n == 0 && buffer.size() > 0)
             return IoStatus::Closed; // end of stream: the peer closed the connection
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+        if (n < 0) {
             error = errno;
             // A pty whose other end is gone and an unplugged adapter both report EIO.
             return (errno == EIO || errno == ECONNRESET) ? IoStatus::Closed : IoStatus::Failed;
         }
-        short revents = 0;
-        const WaitResult w = waitForFd(fd, POLLIN, deadline, abort, &revents);
-        if (w == WaitResult::TimedOut)
-            return IoStatus::TimedOut;
-        if (w == WaitResult::Aborted)
-            return IoStatus::Aborted;
-        if (w == WaitResult::Failed)
-            return IoStatus::Failed;
-        // POLLHUP with bytes still queued: read them first; the next read reports the end.
+        return IoStatus::Ok; // an empty buffer reads nothing
     }
 }
 

@@ -17,7 +17,7 @@ CSerialComm::CSerialComm()
 
 CSerialComm::~CSerialComm()
 {
-    TerminateThread();
+    stopWorker();
     m_tcp->close();
     m_serial.closePort();
 }

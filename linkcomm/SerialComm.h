@@ -6,7 +6,8 @@
 // Threads: the settings, ProccessMsgCode, the tape transfers and the upload are called on the
 // program's UI thread ([UI thread]); a request runs on a worker thread of its own. While the
 // status is 27 the caller must not touch the request's buffers or the settings; it may call
-// GetCommunicationStatusOfDll, GetCommErrorCode, GetAmountOfDataSent and AbortCommunication.
+// GetCommunicationStatusOfDll, GetCommErrorCode, GetAmountOfDataSent and AbortCommunication
+// from any thread.
 // Only one request, tape transfer or upload runs at a time in the whole process: a second one
 // is refused with status 17 (port conflict) while the first runs.
 #include "linkcomm/Checksum.h"
@@ -18,6 +19,7 @@
 #include "linkcomm/TransferEngine.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -121,10 +123,16 @@ public:
     // `capacity` 0 is unlimited; `received` may be null.
     uint32_t ProccessMsgCode(uint8_t code, bool multiPacket, const uint8_t* data, uint32_t length,
         uint8_t* destination, uint32_t capacity, uint32_t* received);
-    // [UI thread] 27 while the request runs; afterwards joins the worker and returns the result,
-    // every time it is called, until SetCommErrorCode resets it.
+    // [any thread] 27 while the request runs; afterwards its result, every time it is called,
+    // until SetCommErrorCode resets it.
     uint32_t GetCommunicationStatusOfDll();
-    // [UI thread] Joins the worker. A request still running is aborted first (it ends with 212).
+    // [UI thread] Waits up to `limit` for the running request to end, without spinning, then
+    // behaves as GetCommunicationStatusOfDll (27 when it still runs). Lets a caller step its
+    // progress at its own pace yet notice the result at once.
+    uint32_t waitForStatus(std::chrono::milliseconds limit);
+    // [UI thread] Returns once the worker has finished its request; a request still running is
+    // aborted first (it ends with 212). Nothing is ever suspended: the worker thread parks until
+    // the next request and is joined when the link is destroyed.
     void TerminateThread();
     // [any thread] The running exchange stops within milliseconds and the request ends with
     // 212; no retry follows. The next request starts with the flag clear.
@@ -187,7 +195,8 @@ private:
 
     // The worker (SerialCommWorker.cpp).
     uint32_t StartThread();
-    void workerMain();
+    void workerLoop();
+    void stopWorker();
     bool claimProcessLink();
     void releaseProcessLink();
     uint32_t waitForRequest(qvr::IUploadProgress* progress, const std::function<int()>& position);
@@ -243,6 +252,10 @@ private:
     std::thread m_worker;
     std::atomic<uint32_t> m_status {29};
     std::unique_ptr<qvr::AbortSignal> m_abort;
-    std::mutex m_doneMutex;
+    std::mutex m_workerMutex; // guards the three flags below and orders the hand-over
+    std::condition_variable m_workPosted;
     std::condition_variable m_done;
+    bool m_hasWork = false;
+    bool m_busy = false;
+    bool m_shutdown = false;
 };

@@ -1,4 +1,6 @@
-// CSerialComm: the worker thread that runs one request, the status hand-over and abort.
+// CSerialComm: the worker thread that runs requests, the status hand-over and abort. One
+// worker per link, made at the first request and parked between requests (a thread per
+// request would cost more than the exchange itself on a fast line).
 #include "linkcomm/SerialComm.h"
 
 #include "linkcomm/AbortSignal.h"
@@ -43,57 +45,87 @@ uint32_t CSerialComm::StartThread()
 {
     if (!claimProcessLink())
         return status::kPortConflict;
-    // The previous worker has stored its result; collect it before starting the next.
-    if (m_worker.joinable())
-        m_worker.join();
     m_abort->clear();
-    m_status.store(status::kInProgress);
-    try {
-        m_worker = std::thread([this] { workerMain(); });
-    } catch (const std::exception&) {
-        releaseProcessLink();
-        m_status.store(status::kThreadFailed);
-        return status::kThreadFailed;
+    std::unique_lock<std::mutex> lock(m_workerMutex);
+    if (!m_worker.joinable()) {
+        try {
+            m_worker = std::thread([this] { workerLoop(); });
+        } catch (const std::exception&) {
+            lock.unlock();
+            releaseProcessLink();
+            m_status.store(status::kThreadFailed);
+            return status::kThreadFailed;
+        }
     }
+    m_status.store(status::kInProgress);
+    m_hasWork = true;
+    m_busy = true;
+    lock.unlock();
+    m_workPosted.notify_one();
     return status::kSuccess;
 }
 
-void CSerialComm::workerMain()
+void CSerialComm::workerLoop()
 {
-    uint32_t result = status::kTransmissionError;
-    try {
-        result = CallCommunicationFunction();
-    } catch (...) {
-        // Nothing may leave the worker: an unexpected failure is a failed transmission.
-        result = status::kTransmissionError;
-    }
-    if (result == status::kInProgress)
-        result = status::kWrongCode;
-    releaseProcessLink();
-    {
-        std::lock_guard<std::mutex> lock(m_doneMutex);
+    std::unique_lock<std::mutex> lock(m_workerMutex);
+    for (;;) {
+        m_workPosted.wait(lock, [this] { return m_hasWork || m_shutdown; });
+        if (!m_hasWork)
+            return;
+        m_hasWork = false;
+        lock.unlock();
+        uint32_t result = status::kTransmissionError;
+        try {
+            result = CallCommunicationFunction();
+        } catch (...) {
+            // Nothing may leave the worker: an unexpected failure is a failed transmission.
+            result = status::kTransmissionError;
+        }
+        if (result == status::kInProgress)
+            result = status::kWrongCode;
+        releaseProcessLink();
+        lock.lock();
+        // The caller owns its buffers again from the moment it sees this status.
         m_status.store(result);
+        m_busy = false;
+        // Woken outside the lock, a waiter does not block on it straight away.
+        lock.unlock();
+        m_done.notify_all();
+        lock.lock();
     }
-    m_done.notify_all();
 }
 
 uint32_t CSerialComm::GetCommunicationStatusOfDll()
 {
-    const uint32_t current = m_status.load();
-    if (current == status::kInProgress)
-        return current;
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-        m_worker.join();
-    return current;
+    return m_status.load();
+}
+
+uint32_t CSerialComm::waitForStatus(std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(m_workerMutex);
+    m_done.wait_for(lock, limit, [this] { return !m_busy; });
+    return m_status.load();
 }
 
 void CSerialComm::TerminateThread()
 {
-    if (!m_worker.joinable() || m_worker.get_id() == std::this_thread::get_id())
+    std::unique_lock<std::mutex> lock(m_workerMutex);
+    if (!m_busy)
         return;
-    if (m_status.load() == status::kInProgress)
-        m_abort->raise();
-    m_worker.join();
+    m_abort->raise();
+    m_done.wait(lock, [this] { return !m_busy; });
+}
+
+void CSerialComm::stopWorker()
+{
+    TerminateThread();
+    {
+        std::lock_guard<std::mutex> lock(m_workerMutex);
+        m_shutdown = true;
+    }
+    m_workPosted.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void CSerialComm::AbortCommunication()
@@ -104,12 +136,8 @@ void CSerialComm::AbortCommunication()
 uint32_t CSerialComm::waitForRequest(IUploadProgress* progress, const std::function<int()>& position)
 {
     for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(m_doneMutex);
-            m_done.wait_for(lock, std::chrono::milliseconds(m_timing.progressPollMs),
-                [this] { return m_status.load() != status::kInProgress; });
-        }
-        const bool finished = m_status.load() != status::kInProgress;
+        const bool finished
+            = waitForStatus(std::chrono::milliseconds(m_timing.progressPollMs)) != status::kInProgress;
         if (progress != nullptr) {
             const int pos = position();
             progress->setPosition(pos);
@@ -120,7 +148,6 @@ uint32_t CSerialComm::waitForRequest(IUploadProgress* progress, const std::funct
         if (finished)
             break;
     }
-    TerminateThread();
     const uint32_t result = m_status.load();
     m_status.store(status::kIdle);
     return result;
