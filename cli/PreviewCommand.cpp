@@ -4,6 +4,7 @@
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
 #include "message/PngImage.h"
+#include "message/PreviewGeometry.h"
 #include "message/PreviewSetup.h"
 #include "message/PreviewSheet.h"
 #include "project/ProjectFileNames.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr int kMaxTicks = 1000000;
 // Frames of a sheet: 256 fields make a picture of 480 x 33 788 pixels.
 constexpr int kMaxSheetFrames = 256;
+// A sheet of whole large displays is limited by its pixels (3 bytes each in memory).
+constexpr int64_t kMaxSheetPixels = int64_t(32) << 20;
 
 struct PreviewOptions {
     std::string projectPath;
@@ -130,6 +133,13 @@ int runPreview(const PreviewOptions& o, const ClockReading& clock, CliContext& c
     if (!chooseUnit(o, app, *message, unit, prompt))
         return kExitFailure;
     DisplaySimulation simulation = makePreviewSimulation(*message, app.GetMessages(), app.GetNetwork(), unit);
+    const PixelSize frame = o.whole ? wholeDisplaySize(simulation.display())
+                                    : PixelSize {preview::kFieldWidth, preview::kFieldHeight};
+    if (int64_t(frame.width) * (frame.height + kSheetGap) * o.sheet > kMaxSheetPixels) {
+        prompt.Error("A sheet of " + std::to_string(o.sheet) + " pictures of " + std::to_string(frame.width)
+            + " x " + std::to_string(frame.height) + " pixels is too large; ask for fewer.");
+        return kExitFailure;
+    }
     for (int i = 0; i < o.ticks; ++i)
         simulation.step();
     const PixelBuffer picture = renderSheet(simulation, clock, o.sheet, o.whole);

@@ -153,12 +153,17 @@ PixelBuffer PreviewRenderer::renderField(const ClockReading& clock, const Previe
     return out;
 }
 
+PixelSize wholeDisplaySize(const PreviewDisplay& display)
+{
+    if (display.lines <= 0 || display.charsPerLine <= 0)
+        return {kFieldWidth, kFieldHeight};
+    return {display.charsPerLine * kCharWidth, display.lines * kLineHeight};
+}
+
 PixelBuffer PreviewRenderer::renderWholeDisplay(const ClockReading& clock) const
 {
-    const PreviewDisplay& d = m_simulation.display();
-    const bool known = d.lines > 0 && d.charsPerLine > 0;
-    PixelBuffer out(
-        known ? d.charsPerLine * kCharWidth : kFieldWidth, known ? d.lines * kLineHeight : kFieldHeight);
+    const PixelSize size = wholeDisplaySize(m_simulation.display());
+    PixelBuffer out(size.width, size.height);
     render(clock, 0, 0, out);
     return out;
 }

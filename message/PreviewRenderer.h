@@ -29,6 +29,15 @@ ScrollRange verticalScrollRange(const PreviewDisplay& display);
 // The view clamped into the ranges of `display` (positions of a hidden bar become 1).
 PreviewView clampView(const PreviewView& view, const PreviewDisplay& display);
 
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Pixels of the whole display: chars x 24 by lines x 32 (the field's size for a display of
+// unknown size).
+PixelSize wholeDisplaySize(const PreviewDisplay& display);
+
 class PreviewRenderer {
 public:
     explicit PreviewRenderer(const DisplaySimulation& simulation)

@@ -76,6 +76,9 @@ protected:
         CUnit wide(1, 3);
         wide.SetType(UNITTYPE_QVRG, 3); // 4 x 40
         app.GetNetwork().AddUnit(wide);
+        CUnit huge(1, 4);
+        huge.SetType(UNITTYPE_QVRG, 6); // 16 x 80
+        app.GetNetwork().AddUnit(huge);
         ASSERT_TRUE(SaveProject(app));
         project = (dir / "plant.qvr").string();
         png = (dir / "@png").string();
@@ -193,7 +196,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviewCommandFailures,
         FailureCase {"BadTime", {"7", "--png", "@png", "--time", "2024-02-30 10:00:00"}, 2, "--time"},
         FailureCase {"GroupWithoutUnit", {"7", "--png", "@png", "--group", "1"}, 2, "--unit"},
         FailureCase {"NegativeTicks", {"7", "--png", "@png", "--ticks", "-1"}, 2, "--ticks"},
-        FailureCase {"NoPngOption", {"7"}, 2, "--png"}),
+        FailureCase {"NoPngOption", {"7"}, 2, "--png"},
+        FailureCase {"SheetTooLarge",
+            {"7", "--png", "@png", "--whole", "--group", "1", "--unit", "4", "--sheet", "256"}, 1,
+            "too large"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreviewCommand, AMissingProjectFileFails)
