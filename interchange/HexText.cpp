@@ -6,7 +6,9 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-int digitValue(char c)
+} // namespace
+
+int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -17,7 +19,13 @@ int digitValue(char c)
     return -1;
 }
 
-} // namespace
+std::string hexDigits(uint32_t value, int width)
+{
+    std::string out(static_cast<size_t>(width), '0');
+    for (int i = width - 1; i >= 0; --i, value >>= 4)
+        out[static_cast<size_t>(i)] = kDigits[value & 0xF];
+    return out;
+}
 
 std::string bytesToHex(std::span<const uint8_t> bytes)
 {
@@ -42,8 +50,8 @@ std::optional<std::vector<uint8_t>> hexToBytes(std::string_view hex)
     std::vector<uint8_t> out;
     out.reserve(hex.size() / 2);
     for (size_t i = 0; i < hex.size(); i += 2) {
-        const int high = digitValue(hex[i]);
-        const int low = digitValue(hex[i + 1]);
+        const int high = hexDigitValue(hex[i]);
+        const int low = hexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out.push_back(static_cast<uint8_t>(high << 4 | low));

@@ -11,6 +11,11 @@
 
 namespace qvr {
 
+// Value of one hexadecimal digit in either case; -1 for any other character.
+int hexDigitValue(char c);
+// Upper-case hex of value with exactly `width` digits (the low bits that fit).
+std::string hexDigits(uint32_t value, int width);
+
 // Two upper-case digits per byte.
 std::string bytesToHex(std::span<const uint8_t> bytes);
 std::string bytesToHex(std::string_view bytes);

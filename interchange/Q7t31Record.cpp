@@ -1,27 +1,18 @@
 #include "interchange/Q7t31Record.h"
 
+#include "interchange/HexText.h"
+
 namespace qvr::q7t31 {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // The byte at characters [pos, pos+2) of line, or -1 when they are not two hex digits.
 int hexByteAt(std::string_view line, size_t pos)
 {
     if (pos + 2 > line.size())
         return -1;
-    const int high = hexValue(line[pos]);
-    const int low = hexValue(line[pos + 1]);
+    const int high = hexDigitValue(line[pos]);
+    const int low = hexDigitValue(line[pos + 1]);
     return (high < 0 || low < 0) ? -1 : high * 16 + low;
 }
 
@@ -56,15 +47,6 @@ uint16_t recordChecksum(uint16_t address, std::span<const uint8_t> data)
     for (const uint8_t b : data)
         sum += b;
     return static_cast<uint16_t>(sum);
-}
-
-std::string hexDigits(uint32_t value, int width)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out(static_cast<size_t>(width), '0');
-    for (int i = width - 1; i >= 0; --i, value >>= 4)
-        out[static_cast<size_t>(i)] = digits[value & 0xF];
-    return out;
 }
 
 std::string formatDataRecord(uint16_t address, std::span<const uint8_t> data)
@@ -107,7 +89,7 @@ bool parseHex(std::string_view digits, uint32_t& value)
         return false;
     uint32_t result = 0;
     for (const char c : digits) {
-        const int v = hexValue(c);
+        const int v = hexDigitValue(c);
         if (v < 0)
             return false;
         result = result * 16 + static_cast<uint32_t>(v);

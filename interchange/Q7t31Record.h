@@ -3,6 +3,8 @@
 // without a record type (";LLAAAA<data>CCCC", checksum = 16-bit sum of count, address and
 // data bytes), message headers ("#NNNN") and the end line (";NNNNNN").
 // [any thread]: pure functions.
+#include "interchange/HexText.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -39,8 +41,5 @@ RecordParse appendDataRecord(std::string_view line, std::vector<uint8_t>& buffer
 
 // Value of a hex field of a header or end line ("#002A" -> 0x2A); false when not hex.
 bool parseHex(std::string_view digits, uint32_t& value);
-
-// Upper-case hex of value with exactly width digits (the low bits that fit).
-std::string hexDigits(uint32_t value, int width);
 
 } // namespace qvr::q7t31
