@@ -151,8 +151,8 @@ public:
     // ---- Driver upload [UI thread] ---------------------------------------------------------------
     // Uploads the S-record file `path` (the PLC variant appends ".PLC" and sends with 0x5A).
     // 0 success; 25 first record not at the expected address; 26 file unreadable, a record too
-    // long for a packet, or a packet failed; 32 the worker could not start; 212 cancelled through
-    // the progress sink. `progress` may be null.
+    // long for a packet, or a packet failed; 32 the worker could not start; 17 while another
+    // request runs; 212 cancelled through the progress sink. `progress` may be null.
     uint32_t UploadDriverExecToPanel(
         const std::string& path, qvr::IUploadProgress* progress, bool plcVariant);
 
@@ -200,6 +200,16 @@ private:
     bool claimProcessLink();
     void releaseProcessLink();
     uint32_t waitForRequest(qvr::IUploadProgress* progress, const std::function<int()>& position);
+
+    // Driver upload (SerialCommUpload.cpp).
+    struct UploadRun {
+        qvr::IUploadProgress* progress;
+        bool plcVariant;
+        uint64_t expectedTotal; // plain variant: image size estimated from the file size
+        uint64_t bytesSent = 0;
+        int readerPercent = 0;
+    };
+    uint32_t sendUploadPacket(UploadRun& run, std::span<const uint8_t> bytes, uint8_t flags);
 
     // Tape transfers (SerialCommTape.cpp).
     uint32_t tapeIn(const uint8_t* data, uint32_t length);

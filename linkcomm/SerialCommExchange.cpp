@@ -134,8 +134,12 @@ uint32_t CSerialComm::ProcessReply(ITransport& transport, Deadline deadline, boo
             return statusForIo(io, closedIsTimeOut);
         const std::size_t skippedBefore = m_receiver.skipped();
         const std::size_t used = m_receiver.feed(buffer, got);
-        if (m_receiver.skipped() > skippedBefore || used < got)
-            trace(TraceDirection::Discarded, {buffer, got});
+        // Noise before the start byte comes first in a read; bytes after the frame come last.
+        const std::size_t noise = m_receiver.skipped() - skippedBefore;
+        if (noise > 0)
+            trace(TraceDirection::Discarded, {buffer, noise});
+        if (used < got)
+            trace(TraceDirection::Discarded, {buffer + used, got - used});
     }
     m_lastReply = m_receiver.frame();
     trace(TraceDirection::Received, m_lastReply.wire());

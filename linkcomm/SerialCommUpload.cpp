@@ -53,11 +53,8 @@ uint32_t CSerialComm::UploadDriverExecToPanel(
     const std::string& path, IUploadProgress* progress, bool plcVariant)
 {
     const std::string file = plcVariant ? path + ".PLC" : path;
-    const uint8_t code = plcVariant ? code::kUploadPlcDriver : code::kUploadDriver;
     std::error_code error;
     const uint64_t fileSize = std::filesystem::file_size(file, error);
-    // The plain image's size is estimated from the text: about 11 characters per 4 bytes.
-    const uint64_t expectedTotal = error ? 0 : fileSize * 4 / 11;
     std::ifstream input(file, std::ios::binary);
     if (!input) {
         notice("Unable to open " + file + " file");
@@ -71,33 +68,52 @@ uint32_t CSerialComm::UploadDriverExecToPanel(
         progress->setRange(0, 100);
         progress->setPosition(0);
     }
+    // The plain image's size is estimated from the text: about 11 characters per 4 bytes.
+    UploadRun run {progress, plcVariant, error ? 0 : fileSize * 4 / 11};
     EvenPacketer even;
-    uint64_t bytesSent = 0;
     for (;;) {
-        SRecordReader::Packet packet;
-        if (reader.nextPacket(packet) != status::kSuccess)
+        SRecordReader::Packet next;
+        if (reader.nextPacket(next) != status::kSuccess)
             return status::kUploadFailed;
-        const bool last = (packet.flags & 0x02) != 0;
-        m_context.continuationFlags = packet.flags;
-        const std::span<const uint8_t> bytes
-            = plcVariant ? std::span<const uint8_t>(packet.bytes, packet.count) : even.shape(packet, last);
-        const uint32_t started = ProccessMsgCode(
-            code, true, bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr, 0, nullptr);
-        if (started != status::kSuccess)
-            return started;
-        const int readerPercent = packet.percent;
-        const uint32_t result = waitForRequest(progress, [&] {
-            if (plcVariant)
-                return readerPercent;
-            const uint64_t sent = bytesSent + static_cast<uint64_t>(std::max(0, GetAmountOfDataSent()));
-            return expectedTotal == 0 ? 0 : clampPercent(sent * 100 / expectedTotal);
-        });
-        bytesSent += bytes.size();
-        if (result == status::kAborted)
-            return result;
+        const bool last = (next.flags & packet::kLast) != 0;
+        run.readerPercent = next.percent;
+        uint32_t result = status::kSuccess;
+        if (plcVariant) {
+            result = sendUploadPacket(run, {next.bytes, next.count}, next.flags);
+        } else {
+            // Evened out, the last packet can exceed a packet by its held and padding bytes:
+            // its tail then goes as a packet of its own.
+            const std::span<const uint8_t> bytes = even.shape(next, last);
+            const std::size_t head = std::min(bytes.size(), SRecordReader::kPacketCapacity);
+            const int headFlags = bytes.size() > head ? next.flags & ~packet::kLast : next.flags;
+            result = sendUploadPacket(run, bytes.first(head), static_cast<uint8_t>(headFlags));
+            if (result == status::kSuccess && bytes.size() > head)
+                result = sendUploadPacket(run, bytes.subspan(head), packet::kLast);
+        }
         if (result != status::kSuccess)
-            return status::kUploadFailed;
+            return result;
         if (last)
             return status::kSuccess;
     }
+}
+
+uint32_t CSerialComm::sendUploadPacket(UploadRun& run, std::span<const uint8_t> bytes, uint8_t flags)
+{
+    // The request carries the packet's flags through the link's continuation members.
+    m_context.continuationFlags = flags;
+    const uint8_t code = run.plcVariant ? code::kUploadPlcDriver : code::kUploadDriver;
+    const uint32_t started
+        = ProccessMsgCode(code, true, bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr, 0, nullptr);
+    if (started != status::kSuccess)
+        return started;
+    const uint32_t result = waitForRequest(run.progress, [&] {
+        if (run.plcVariant)
+            return run.readerPercent;
+        const uint64_t sent = run.bytesSent + static_cast<uint64_t>(std::max(0, GetAmountOfDataSent()));
+        return run.expectedTotal == 0 ? 0 : clampPercent(sent * 100 / run.expectedTotal);
+    });
+    run.bytesSent += bytes.size();
+    if (result == status::kAborted)
+        return result;
+    return result == status::kSuccess ? result : status::kUploadFailed;
 }

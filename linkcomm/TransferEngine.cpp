@@ -15,11 +15,12 @@ bool isOneOf(uint8_t c, std::initializer_list<uint8_t> codes)
 // Transfers that continue over several calls: their sequence and flags live in the link.
 bool readsContinuation(uint8_t c)
 {
-    return isOneOf(c, {0x35, 0x39, 0x5A, 0x5D});
+    return isOneOf(
+        c, {code::kContinuedReceive35, code::kUploadDriver, code::kUploadPlcDriver, code::kContinuedSend5D});
 }
 bool storesContinuation(uint8_t c)
 {
-    return isOneOf(c, {0x39, 0x5A, 0x5D});
+    return isOneOf(c, {code::kUploadDriver, code::kUploadPlcDriver, code::kContinuedSend5D});
 }
 // These callers set the last-packet flag themselves.
 bool callerSetsLastFlag(uint8_t c)
@@ -78,7 +79,7 @@ uint32_t TransferEngine::run(const LinkRequest& request)
     switch (request.code) {
     case code::kAlarmHistory20:
     case code::kAlarmHistory4:
-        return receiveAlarmHistoryAndCount(request);
+        return ReceiveAlarmHistoryAndCount(request);
     case code::kTagData34:
     case code::kTagData5E:
         return receiveTagData(request);
@@ -92,7 +93,7 @@ uint32_t TransferEngine::run(const LinkRequest& request)
     const std::optional<TransferClass> transferClass = transferClassOf(request.code);
     if (!transferClass)
         return status::kInvalidCode;
-    return sendAndReceiveData(request, *transferClass);
+    return SendAndReceiveData(request, *transferClass);
 }
 
 uint32_t TransferEngine::takeBytes(
@@ -143,7 +144,7 @@ std::size_t TransferEngine::buildPacket(
     return h + chunk;
 }
 
-uint32_t TransferEngine::sendAndReceiveData(const LinkRequest& r, TransferClass k)
+uint32_t TransferEngine::SendAndReceiveData(const LinkRequest& r, TransferClass k)
 {
     uint32_t sent = 0;
     uint8_t sequence = 0;

@@ -58,8 +58,8 @@ public:
     // protocol (nothing is sent then).
     uint32_t run(const LinkRequest& request);
 
-    uint32_t sendAndReceiveData(const LinkRequest& request, TransferClass transferClass);
-    uint32_t receiveAlarmHistoryAndCount(const LinkRequest& request);
+    uint32_t SendAndReceiveData(const LinkRequest& request, TransferClass transferClass);
+    uint32_t ReceiveAlarmHistoryAndCount(const LinkRequest& request);
     uint32_t receiveTagData(const LinkRequest& request);
     uint32_t receiveLineGraph(const LinkRequest& request);
     uint32_t receiveFifoTable(const LinkRequest& request);

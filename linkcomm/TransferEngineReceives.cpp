@@ -27,7 +27,7 @@ uint8_t nextPacketSequence(uint8_t sequence, bool first)
 
 } // namespace
 
-uint32_t TransferEngine::receiveAlarmHistoryAndCount(const LinkRequest& r)
+uint32_t TransferEngine::ReceiveAlarmHistoryAndCount(const LinkRequest& r)
 {
     const std::size_t recordSize
         = r.code == code::kAlarmHistory4 ? 4 : (r.code == code::kAlarmHistory20 ? 20 : 0);

@@ -165,6 +165,26 @@ TEST(DriverUpload, PlainImageGoesOutInEvenPacketsWithTheOddLastBytePadded)
     EXPECT_EQ(s.link.GetCommErrorCode(), status::kIdle);
 }
 
+TEST(DriverUpload, LastPacketOverflowingWithItsHeldByteIsSplit)
+{
+    SimLink s;
+    ASSERT_TRUE(s.connect(Wire::Pty));
+    // 239 bytes (odd: one held back), then exactly 240 in the last packet.
+    const Bytes first = fill(239, 0x31);
+    const Bytes second = fill(240, 0x32);
+    const std::string path = writeFile(
+        "split.s19", record(2, 0x10000, first) + record(3, 0x10000 + 239, second) + "S804010000FA\n");
+    EXPECT_EQ(s.link.UploadDriverExecToPanel(path, nullptr, false), 0u);
+    const auto uploads = s.panel.memory().uploads;
+    ASSERT_EQ(uploads.size(), 1u);
+    Bytes expected = first;
+    expected.insert(expected.end(), second.begin(), second.end());
+    expected.push_back(0xFF);
+    EXPECT_EQ(uploads[0].image, expected);
+    EXPECT_TRUE(uploads[0].complete);
+    EXPECT_EQ(uploads[0].packets, 3u);
+}
+
 TEST(DriverUpload, PlcImageCarriesThePlcNumber)
 {
     SimLink s;
