@@ -1,0 +1,328 @@
+#include "cli/LinkOptions.h"
+
+#include "cli/DesktopSettingsFile.h"
+#include "linkcomm/LinkEnums.h"
+#include "linkcomm/LinkTrace.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace qvr::cli {
+
+namespace {
+
+constexpr uint32_t kBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
+constexpr std::pair<uint8_t, uint16_t> kDefaultAddress {0, 1};
+
+std::optional<uint32_t> decimal(const std::string& text, uint32_t max)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned long value = std::stoul(text);
+    if (value > max)
+        return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+std::optional<LinkTarget> parseTcp(const std::string& rest, std::string& error)
+{
+    const auto colon = rest.rfind(':');
+    const auto port = colon == std::string::npos ? std::nullopt : decimal(rest.substr(colon + 1), 65535);
+    if (colon == std::string::npos || colon == 0 || !port || *port == 0) {
+        error = "--link tcp:HOST:PORT needs a host and a port 1-65535";
+        return std::nullopt;
+    }
+    LinkTarget target;
+    target.tcp = true;
+    target.host = rest.substr(0, colon);
+    target.port = static_cast<uint16_t>(*port);
+    return target;
+}
+
+bool parseSerialSetting(const std::string& setting, LinkTarget& target)
+{
+    const auto equals = setting.find('=');
+    if (equals == std::string::npos)
+        return false;
+    const std::string key = setting.substr(0, equals);
+    const std::string value = setting.substr(equals + 1);
+    if (key == "baud") {
+        const auto rate = decimal(value, 1000000);
+        for (int32_t i = 0; rate && i < static_cast<int32_t>(std::size(kBaudRates)); ++i)
+            if (kBaudRates[i] == *rate)
+                target.baud = i;
+        return target.baud.has_value();
+    }
+    if (key == "parity") {
+        const std::pair<const char*, int32_t> names[]
+            = {{"none", PARITY_ENUM_NONE}, {"odd", PARITY_ENUM_ODD}, {"even", PARITY_ENUM_EVEN}};
+        for (const auto& [name, index] : names)
+            if (value == name)
+                target.parity = index;
+        return target.parity.has_value();
+    }
+    if (key == "stop" && (value == "1" || value == "2")) {
+        target.stop = value == "1" ? STOP_ENUM_ONE : STOP_ENUM_TWO;
+        return true;
+    }
+    return false;
+}
+
+std::optional<LinkTarget> parseSerial(const std::string& rest, std::string& error)
+{
+    const std::vector<std::string> parts = split(rest, ',');
+    LinkTarget target;
+    if (parts.empty() || parts[0].empty()) {
+        error = "--link serial:DEVICE needs a device path";
+        return std::nullopt;
+    }
+    target.device = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (!parseSerialSetting(parts[i], target)) {
+            error = "--link serial: \"" + parts[i]
+                + "\" is not one of baud=300...38400, parity=none|odd|even, stop=1|2";
+            return std::nullopt;
+        }
+    }
+    return target;
+}
+
+void applyTarget(const LinkTarget& target, PanelLink& link)
+{
+    PanelLinkSettings& s = link.settings();
+    if (target.tcp) {
+        s.computerInterface.port = kLinkPortEthernet;
+        s.ethernet.addressText = target.host;
+        s.ethernet.tcpPort = target.port;
+        s.ethernet.inUse = true;
+    } else {
+        s.computerInterface.port = kLinkPortCom1;
+        link.setComPortDevice(kLinkPortCom1, target.device);
+        LinkLineRecord& line = s.computerInterface.line;
+        line.baud = target.baud.value_or(line.baud);
+        line.parity = target.parity.value_or(line.parity);
+        line.stop = target.stop.value_or(line.stop);
+    }
+    // Tape mode goes to the same place, at the same speed.
+    s.tape.port = s.computerInterface.port;
+    s.tape.line.baud = s.computerInterface.line.baud;
+}
+
+bool usage(const std::string& text)
+{
+    CliContext::usageError(text);
+    return false;
+}
+
+// Tests shrink the link's time-outs and pauses through the environment so that a time-out
+// takes milliseconds; the program itself always runs with the panels' real timing.
+void applyTimingOverride(PanelLink& link)
+{
+    const char* tick = std::getenv(kTickOverrideVariable);
+    if (tick == nullptr)
+        return;
+    const auto ms = decimal(tick, 1000);
+    if (ms && *ms > 0)
+        link.setLinkTiming(fastLinkTiming(*ms));
+}
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void onInterrupt(int)
+{
+    if (g_interrupted) {
+        // A second Ctrl-C ends the program at once.
+        std::signal(SIGINT, SIG_DFL);
+        std::raise(SIGINT);
+        return;
+    }
+    g_interrupted = 1;
+}
+
+} // namespace
+
+LinkOptions& linkOptions()
+{
+    static LinkOptions options;
+    return options;
+}
+
+void addLinkOptions(CLI::App& app, LinkOptions& o)
+{
+    const char* group = "Link options";
+    app.add_option("--link", o.link,
+           "tcp:HOST:PORT or serial:DEVICE[,baud=N][,parity=none|odd|even][,stop=1|2] "
+           "(default: the desktop program's Computer Interface settings, else serial COM1 at 9600 8N1)")
+        ->group(group);
+    app.add_option("--checksum", o.checksum, "none|crc|xor (default: the project's, else xor)")->group(group);
+    app.add_option("--address", o.address, "GROUP:UNIT of the panel (default 0:1)")->group(group);
+    app.add_option("--ethernet-pacing", o.ethernetPacing,
+           "compatible (one connection per exchange, with the panel's pauses; default) or fast (one "
+           "connection "
+           "kept open, no pauses)")
+        ->group(group);
+    app.add_flag("--trace", o.trace, "Every frame on stderr: time, direction, hex, code, address")
+        ->group(group);
+    app.add_flag("--tape", o.tape, "Tape mode, where a command has one")->group(group);
+}
+
+std::optional<LinkTarget> parseLinkTarget(const std::string& text, std::string& error)
+{
+    if (text.rfind("tcp:", 0) == 0)
+        return parseTcp(text.substr(4), error);
+    if (text.rfind("serial:", 0) == 0)
+        return parseSerial(text.substr(7), error);
+    error = "--link must be tcp:HOST:PORT or serial:DEVICE[,baud=N][,parity=P][,stop=S]";
+    return std::nullopt;
+}
+
+std::optional<CHECKSUM_TYPE> parseChecksumKind(const std::string& text)
+{
+    if (text == "none")
+        return CHECKSUM_NONE;
+    if (text == "crc")
+        return CHECKSUM_CRC;
+    if (text == "xor")
+        return CHECKSUM_XOR;
+    return std::nullopt;
+}
+
+std::optional<std::pair<uint8_t, uint16_t>> parseGroupUnit(const std::string& text)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    const auto group = decimal(text.substr(0, colon), 15);
+    const auto unit = decimal(text.substr(colon + 1), 4095);
+    if (!group || !unit)
+        return std::nullopt;
+    return std::make_pair(static_cast<uint8_t>(*group), static_cast<uint16_t>(*unit));
+}
+
+bool configurePanelLink(const LinkOptions& options, PanelLink& link, const ISettingsStore* store,
+    const CSystemAttributes* project, IUserPrompt& prompt)
+{
+    PanelLinkSettings& s = link.settings();
+    s = PanelLinkSettings {};
+    if (store != nullptr) {
+        CSystemAttributes stored;
+        link.loadSettings(*store, stored);
+    }
+    if (!options.link.empty()) {
+        std::string error;
+        const auto target = parseLinkTarget(options.link, error);
+        if (!target)
+            return usage(error);
+        applyTarget(*target, link);
+    }
+    s.computerInterface.line.checksum
+        = project != nullptr ? int32_t {project->ciChecksum} : int32_t {CHECKSUM_XOR};
+    if (!options.checksum.empty()) {
+        const auto kind = parseChecksumKind(options.checksum);
+        if (!kind)
+            return usage("--checksum must be none, crc or xor");
+        s.computerInterface.line.checksum = *kind;
+    }
+    auto address = kDefaultAddress;
+    if (!options.address.empty()) {
+        const auto parsed = parseGroupUnit(options.address);
+        if (!parsed)
+            return usage("--address must be GROUP:UNIT, group 0-15 and unit 0-4095");
+        address = *parsed;
+    }
+    link.setGroupAndUnit(address.first, address.second);
+    if (!options.ethernetPacing.empty() && options.ethernetPacing != "compatible"
+        && options.ethernetPacing != "fast")
+        return usage("--ethernet-pacing must be compatible or fast");
+    link.setEthernetPacing(
+        options.ethernetPacing == "fast" ? EthernetPacing::Fast : EthernetPacing::Compatible);
+    if (options.trace) {
+        const auto start = std::chrono::steady_clock::now();
+        link.setTraceHook([start](const TraceEvent& e) {
+            const std::string line = traceLine(e, start) + "\n";
+            std::fputs(line.c_str(), stderr);
+        });
+    }
+    applyTimingOverride(link);
+    link.setPrompt(&prompt);
+    return true;
+}
+
+std::string traceLine(const TraceEvent& e, std::chrono::steady_clock::time_point start)
+{
+    const double seconds = std::chrono::duration<double>(e.time - start).count();
+    char head[48];
+    std::snprintf(head, sizeof head, "[%8.3f] %-9s", seconds, traceDirectionName(e.direction));
+    std::string line = head;
+    for (const uint8_t b : e.bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", b);
+        line += hex;
+    }
+    char tail[96];
+    if (e.direction == TraceDirection::Retry || e.direction == TraceDirection::GiveUp) {
+        std::snprintf(tail, sizeof tail, "  code 0x%02X  status %u  attempt %u/%u", e.code, e.status,
+            e.attempt, e.attempts);
+        return line + tail;
+    }
+    if (e.bytes.size() >= 5 && e.bytes[0] == 0xAA) {
+        const unsigned address = (e.bytes[2] << 8) | e.bytes[3];
+        std::snprintf(
+            tail, sizeof tail, "  code 0x%02X  address %u:%u", e.bytes[4], address >> 12, address & 0x0FFF);
+        line += tail;
+        if (e.bytes[4] == 0 && e.bytes.size() >= 7 && e.direction == TraceDirection::Received) {
+            std::snprintf(tail, sizeof tail, "  (refusal of 0x%02X, panel error %u)", e.bytes[5], e.bytes[6]);
+            line += tail;
+        }
+    }
+    return line;
+}
+
+std::unique_ptr<ISettingsStore> openDesktopSettings()
+{
+    return DesktopSettingsFile::open(DesktopSettingsFile::defaultPath());
+}
+
+struct InterruptibleProgress::SavedHandler {
+    struct sigaction previous { };
+};
+
+InterruptibleProgress::InterruptibleProgress(IProgressSink& terminal)
+    : m_terminal(terminal)
+    , m_saved(std::make_unique<SavedHandler>())
+{
+    g_interrupted = 0;
+    struct sigaction action { };
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &m_saved->previous);
+}
+
+InterruptibleProgress::~InterruptibleProgress()
+{
+    sigaction(SIGINT, &m_saved->previous, nullptr);
+}
+
+bool InterruptibleProgress::cancelRequested()
+{
+    return g_interrupted != 0 || m_terminal.cancelRequested();
+}
+
+} // namespace qvr::cli

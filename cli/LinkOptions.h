@@ -1,0 +1,95 @@
+#pragma once
+// The global link options of qvrctl (--link, --checksum, --address, --ethernet-pacing,
+// --trace, --tape) and how they set up a panel link. The options are registered once, by the
+// panel commands' group; every command that talks to a panel (the panel commands, transfer,
+// read) reads them through linkOptions() and builds its link with configurePanelLink().
+// [UI thread]
+#include "cli/CliContext.h"
+#include "panelops/PanelLink.h"
+#include "project/ProgressSink.h"
+#include "project/SettingsStore.h"
+#include "project/SystemAttributes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace qvr::cli {
+
+// The options as typed (empty: not given).
+struct LinkOptions {
+    std::string link; // "tcp:HOST:PORT" or "serial:DEVICE[,baud=N][,parity=P][,stop=S]"
+    std::string checksum; // "none", "crc" or "xor"
+    std::string address; // "GROUP:UNIT"
+    std::string ethernetPacing; // "compatible" or "fast"
+    bool trace = false;
+    bool tape = false;
+};
+
+// The one set of link options of this run.
+LinkOptions& linkOptions();
+// Adds the options to the top-level app (accepted before and after the command).
+void addLinkOptions(CLI::App& app, LinkOptions& options);
+
+// A link target as given by --link.
+struct LinkTarget {
+    bool tcp = false;
+    std::string host; // tcp
+    uint16_t port = 0; // tcp
+    std::string device; // serial
+    std::optional<int32_t> baud; // BAUD_ENUM_QVR index
+    std::optional<int32_t> parity; // PARITY_ENUM_QVR index
+    std::optional<int32_t> stop; // STOP_ENUM_QVR index
+};
+// nullopt with `error` set when the text is not of the form above.
+std::optional<LinkTarget> parseLinkTarget(const std::string& text, std::string& error);
+std::optional<CHECKSUM_TYPE> parseChecksumKind(const std::string& text);
+// "GROUP:UNIT", group 0-15, unit 0-4095.
+std::optional<std::pair<uint8_t, uint16_t>> parseGroupUnit(const std::string& text);
+
+// For tests only: milliseconds per protocol tick, with every pause of the link dropped.
+inline constexpr const char* kTickOverrideVariable = "QVRCTL_TICK_MS";
+
+// Sets up `link` for this run: the Computer Interface settings of the settings store (the
+// desktop program's, when it has saved any; may be null), then the options over them, the
+// checksum kind of `project` (may be null) unless --checksum is given, else XOR, the panel
+// address (default 0:1), the pacing, the trace and `prompt`. Returns false after a usage
+// message on stderr when an option is malformed.
+bool configurePanelLink(const LinkOptions& options, PanelLink& link, const ISettingsStore* store,
+    const CSystemAttributes* project, IUserPrompt& prompt);
+
+// "[   0.012] Sent      AA 06 00 01 12 ..  code 0x12  address 0:1" - one line per frame or retry.
+std::string traceLine(const TraceEvent& event, std::chrono::steady_clock::time_point start);
+
+// The terminal's bar (drawn only when stderr is a terminal), cancelled by Ctrl-C: while the
+// object lives, SIGINT sets a flag instead of ending the program, so the running request is
+// aborted and the link is left tidy. The previous handler comes back afterwards.
+class InterruptibleProgress final : public IProgressSink {
+public:
+    explicit InterruptibleProgress(IProgressSink& terminal);
+    ~InterruptibleProgress() override;
+    InterruptibleProgress(const InterruptibleProgress&) = delete;
+    InterruptibleProgress& operator=(const InterruptibleProgress&) = delete;
+
+    void setRange(int minimum, int maximum) override { m_terminal.setRange(minimum, maximum); }
+    void setValue(int value) override { m_terminal.setValue(value); }
+    void setText(const std::string& text) override { m_terminal.setText(text); }
+    bool cancelRequested() override;
+
+private:
+    IProgressSink& m_terminal;
+    struct SavedHandler;
+    std::unique_ptr<SavedHandler> m_saved;
+};
+
+// The desktop program's settings file (the "COM Settings" it saved), read-only; null when there
+// is none. $XDG_CONFIG_HOME/QvrPro/1.0.conf (default ~/.config).
+std::unique_ptr<ISettingsStore> openDesktopSettings();
+
+} // namespace qvr::cli
