@@ -1,0 +1,176 @@
+// `qvrctl transfer FILE.qvr [--backup OUT.qvr] [--verify]` and `qvrctl read OUT.qvr`: a whole
+// project to the master panel and back, over the link the global options name (--tape for the
+// panel's tape modes). The dialogs' status lines and step marks go to stderr as lines (on a
+// terminal the bar shows the status line instead); Ctrl-C cancels the running request.
+#include "cli/CliContext.h"
+#include "cli/CommandRegistry.h"
+#include "cli/LinkOptions.h"
+#include "cli/ProjectFiles.h"
+#include "panelops/PanelProjectImage.h"
+#include "panelops/ReadFromPanel.h"
+#include "panelops/TransferToPanel.h"
+#include "panelops/TransferVerify.h"
+#include "project/ProjectFileNames.h"
+
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace qvr::cli {
+
+namespace {
+
+// The status line as lines on stderr when no bar can show it; the bar and Cancel pass through.
+class StatusLines final : public IProgressSink {
+public:
+    explicit StatusLines(IProgressSink& bar)
+        : m_bar(bar)
+        , m_asLines(::isatty(STDERR_FILENO) != 1)
+    {
+    }
+    void setRange(int minimum, int maximum) override { m_bar.setRange(minimum, maximum); }
+    void setValue(int value) override { m_bar.setValue(value); }
+    void setText(const std::string& text) override
+    {
+        if (m_asLines && !text.empty() && text != m_last)
+            line(text);
+        m_last = text;
+        m_bar.setText(text);
+    }
+    bool cancelRequested() override { return m_bar.cancelRequested(); }
+
+    void line(const std::string& text) const
+    {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(stderr);
+    }
+
+private:
+    IProgressSink& m_bar;
+    bool m_asLines;
+    std::string m_last;
+};
+
+// What a panel command of this file needs: the link set up from the options, and the sinks.
+struct LinkSession {
+    explicit LinkSession(CliContext& context)
+        : interruptible(context.progress())
+        , progress(interruptible)
+    {
+    }
+    bool configure(CliContext& context, const CSystemAttributes* project)
+    {
+        settingsStore = openDesktopSettings();
+        return configurePanelLink(linkOptions(), link, settingsStore.get(), project, context.prompt());
+    }
+    TransferMode mode() const
+    {
+        return linkOptions().tape ? TransferMode::Tape : TransferMode::ComputerInterface;
+    }
+
+    PanelLink link;
+    std::unique_ptr<ISettingsStore> settingsStore;
+    InterruptibleProgress interruptible;
+    StatusLines progress;
+};
+
+ReadOptions readOptions(TransferMode mode, const StatusLines& lines)
+{
+    return {mode, [&lines](ReadStep step) { lines.line(readStepText(step)); }};
+}
+
+// Reads the panel's project as it is and saves it under `output`.
+bool readPanelInto(const std::string& output, TransferMode mode, LinkSession& session, CliContext& context)
+{
+    CQVRProApp app;
+    ReadFromPanel read(app, session.link, context.prompt(), session.progress);
+    const ProjectLocation location = ProjectLocation::fromPath(output);
+    return read.start(location.folder, location.fileName, readOptions(mode, session.progress));
+}
+
+// Reads the panel's memory back and compares it byte for byte with what was sent.
+bool verifyTransfer(const CQVRProApp& app, LinkSession& session, CliContext& context)
+{
+    CQVRProApp scratch;
+    ReadFromPanel read(scratch, session.link, context.prompt(), session.progress);
+    PanelReadBack panel;
+    if (!read.readPanelMemory(panel))
+        return false;
+    if (const auto difference = firstTransferDifference(buildPanelProjectImage(app), panel)) {
+        context.prompt().Error("Verification failed: " + *difference);
+        return false;
+    }
+    context.prompt().note("Verification: the panel holds the project as it was sent.");
+    return true;
+}
+
+struct TransferArgs {
+    std::string file;
+    std::string backup;
+    bool verify = false;
+};
+
+int runTransfer(const TransferArgs& args, CliContext& context)
+{
+    const bool tape = linkOptions().tape;
+    if (tape && (!args.backup.empty() || args.verify))
+        return CliContext::usageError("--backup and --verify read the panel back and need the Computer "
+                                      "Interface mode, not --tape");
+    CQVRProApp app;
+    if (!loadProjectFile(context, args.file, app))
+        return kExitFailure;
+    LinkSession session(context);
+    if (!session.configure(context, &app.GetSystemAttributes()))
+        return kExitUsage;
+    TransferToPanel transfer(app, session.link, context.prompt(), session.progress);
+    if (!transfer.confirmProject())
+        return kExitFailure;
+    // The backup is taken before the transfer clears the panel's memory; without it, nothing
+    // is cleared.
+    if (!args.backup.empty() && app.GetMasterMainType() != UNITTYPE_QVRA
+        && !readPanelInto(args.backup, TransferMode::ComputerInterface, session, context))
+        return kExitFailure;
+    TransferOptions options;
+    options.mode = session.mode();
+    options.stepDone = [&session](TransferStep step) { session.progress.line(transferStepText(step)); };
+    if (!transfer.start(options))
+        return kExitFailure;
+    if (args.verify && !verifyTransfer(app, session, context))
+        return kExitFailure;
+    return kExitOk;
+}
+
+int runRead(const std::string& output, CliContext& context)
+{
+    LinkSession session(context);
+    if (!session.configure(context, nullptr))
+        return kExitUsage;
+    return readPanelInto(output, session.mode(), session, context) ? kExitOk : kExitFailure;
+}
+
+void addTransferCommands(CLI::App& app, CliContext& context)
+{
+    auto transferArgs = std::make_shared<TransferArgs>();
+    CLI::App* transfer = CliContext::addCommand(
+        app, "transfer", "Transfer a project to the master panel (Transfer to QVR Master)");
+    transfer->add_option("FILE.qvr", transferArgs->file, "Project file to transfer")->required();
+    transfer->add_option("--backup", transferArgs->backup,
+        "Read the panel's project and save it to OUT.qvr before its memory is cleared");
+    transfer->add_flag(
+        "--verify", transferArgs->verify, "Read the project back afterwards and report the first difference");
+    context.setAction(transfer, [transferArgs, &context] { return runTransfer(*transferArgs, context); });
+
+    auto output = std::make_shared<std::string>();
+    CLI::App* read = CliContext::addCommand(
+        app, "read", "Read the master panel's project and save it as a new project file (Read from QVR)");
+    read->add_option("OUT.qvr", *output, "Project file to create")->required();
+    context.setAction(read, [output, &context] { return runRead(*output, context); });
+}
+
+const CommandGroup kTransferGroup(60, "transfer", &addTransferCommands);
+
+} // namespace
+
+} // namespace qvr::cli

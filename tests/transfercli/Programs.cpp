@@ -1,0 +1,127 @@
+#include "tests/transfercli/Programs.h"
+
+#include "tests/support/TestPaths.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace qvr::test {
+
+namespace {
+
+std::string slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<char*> argvOf(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv {const_cast<char*>(program.c_str())};
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// The lines of the program's output file once it holds READY (five seconds at most).
+std::vector<std::string> readStartLines(const std::filesystem::path& file)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::string text = slurp(file);
+        if (text.find("READY\n") != std::string::npos) {
+            std::vector<std::string> lines;
+            for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+                lines.push_back(text.substr(at, nl - at));
+            return lines;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+}
+
+} // namespace
+
+SimProgram::SimProgram(const std::vector<std::string>& arguments)
+{
+    // Its output goes to a file, so the program never writes into a pipe nobody reads.
+    const auto output = scratchDir("transfercli-sim") / "stdout";
+    std::vector<std::string> all {"--tcp", "127.0.0.1:0"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const std::string program = (binDir() / "qvrpanel-sim").string();
+    auto argv = argvOf(program, all);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(
+        &actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (m_pid <= 0)
+        return;
+    for (const std::string& line : readStartLines(output)) {
+        if (line.rfind("TCP ", 0) == 0)
+            m_port = static_cast<uint16_t>(std::stoi(line.substr(line.rfind(' ') + 1)));
+        else if (line.rfind("PTY ", 0) == 0)
+            m_pty = line.substr(4);
+        else if (line == "READY")
+            m_ready = true;
+    }
+}
+
+SimProgram::~SimProgram()
+{
+    stop();
+}
+
+bool SimProgram::stop()
+{
+    if (m_pid <= 0)
+        return false;
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFEXITED(status);
+}
+
+std::string SimProgram::tcpLink() const
+{
+    return "tcp:127.0.0.1:" + std::to_string(m_port);
+}
+
+CommandResult runQvrctl(const std::vector<std::string>& arguments)
+{
+    const auto dir = scratchDir("transfercli-output");
+    const std::string program = (binDir() / "qvrctl").string();
+    auto argv = argvOf(program, arguments);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    CommandResult result;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = slurp(dir / "out");
+    result.err = slurp(dir / "err");
+    return result;
+}
+
+} // namespace qvr::test

@@ -1,0 +1,186 @@
+// qvrctl transfer and read against a qvrpanel-sim process on 127.0.0.1 and on a pty.
+#include "project/ProjectFlows.h"
+#include "project/QVRProApp.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestPaths.h"
+#include "tests/transfercli/Programs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace qvr;
+using namespace qvr::test;
+
+namespace {
+
+CMessage message(uint16_t number, const std::string& text)
+{
+    CMessage m;
+    m.SetNumber(number);
+    m.SetText(text);
+    return m;
+}
+
+// Saves a small project (three messages, one for a slave; a time-of-day entry; checksum
+// kind CRC) as `name` in `folder`; returns its path.
+std::string saveProject(const std::filesystem::path& folder, const std::string& name, int firstNumber = 1)
+{
+    CQVRProApp app;
+    app.GetMessages().Add(message(static_cast<uint16_t>(firstNumber), "FIRST\xFF"));
+    app.GetMessages().Add(message(static_cast<uint16_t>(firstNumber + 1), "SECOND\xFFLINE\xFF"));
+    CMessage slave = message(static_cast<uint16_t>(firstNumber + 2), "SLAVE\xFF");
+    slave.GetAttributes().SetDisplayOnSlaves(true);
+    slave.GetAttributes().SetTargetGroup(2);
+    slave.GetAttributes().SetTargetUnit(9);
+    app.GetMessages().Add(slave);
+    app.GetSystemAttributes().ciChecksum = 1;
+    CTodMessage entry({1, 6, 8, 0});
+    entry.SetMessageNumber(static_cast<uint16_t>(firstNumber));
+    entry.SetEnd({30, 6, 17, 30});
+    app.GetTodMessages().Add(entry);
+    app.SetFolder(folder.string() + "/");
+    app.SetFileName(name);
+    EXPECT_TRUE(SaveProject(app));
+    return (folder / name).string();
+}
+
+bool loadProject(const std::string& path, CQVRProApp& app)
+{
+    const auto p = std::filesystem::path(path);
+    app.SetFolder(p.parent_path().string() + "/");
+    app.SetFileName(p.filename().string());
+    ScriptedPrompt prompt;
+    return LoadProject(app, false, prompt);
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class TransferCli : public testing::Test {
+protected:
+    void SetUp() override { folder = scratchDir("transfercli"); }
+
+    std::vector<std::string> linkArgs(const SimProgram& sim) const
+    {
+        return {
+            "--link", sim.tcpLink(), "--address", "1:1", "--checksum", "crc", "--ethernet-pacing", "fast"};
+    }
+    CommandResult run(const SimProgram& sim, std::vector<std::string> command) const
+    {
+        auto args = linkArgs(sim);
+        args.insert(args.end(), command.begin(), command.end());
+        return runQvrctl(args);
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(TransferCli, TransferWithVerifyThenReadGivesTheProjectBack)
+{
+    SimProgram sim;
+    ASSERT_TRUE(sim.ready());
+    const std::string input = saveProject(folder, "plant.qvr");
+    const CommandResult transfer = run(sim, {"transfer", input, "--verify"});
+    EXPECT_EQ(transfer.exitCode, 0) << transfer.err;
+    EXPECT_TRUE(contains(transfer.err, "Getting Panel Information...\n")) << transfer.err;
+    EXPECT_TRUE(contains(transfer.err, "Sending Message ...3 of 3\n"));
+    EXPECT_TRUE(contains(transfer.err, "5.  Warm boot the panel\n"));
+    EXPECT_TRUE(contains(transfer.err, "Project transferred to panel successfully\n"));
+    EXPECT_TRUE(contains(transfer.err, "Verification: the panel holds the project as it was sent."));
+    EXPECT_TRUE(transfer.out.empty());
+
+    const CommandResult read = run(sim, {"read", (folder / "Back.QVR").string()});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_TRUE(contains(read.err, "Project read successfully from panel"));
+    CQVRProApp original, back;
+    ASSERT_TRUE(loadProject(input, original));
+    ASSERT_TRUE(loadProject((folder / "back.qvr").string(), back));
+    EXPECT_EQ(back.GetMasterMainType(), UNITTYPE_QVRC);
+    EXPECT_EQ(back.GetTodMessages(), original.GetTodMessages());
+    EXPECT_EQ(back.GetSystemAttributes().ciChecksum, 2); // CRC comes back as XOR
+    ASSERT_EQ(back.GetMessages().GetCount(), 3u);
+    for (const CMessage& m : original.GetMessages().Messages())
+        EXPECT_TRUE(*back.GetMessages().PeekByNumber(m.GetNumber()) == m) << m.GetNumber();
+    EXPECT_NE(back.GetNetwork().FindUnit(2, 9), nullptr);
+}
+
+TEST_F(TransferCli, BackupSavesWhatThePanelHeldBeforeTheTransfer)
+{
+    SimProgram sim;
+    ASSERT_TRUE(sim.ready());
+    ASSERT_EQ(run(sim, {"transfer", saveProject(folder, "old.qvr", 100)}).exitCode, 0);
+    const CommandResult r
+        = run(sim, {"transfer", saveProject(folder, "new.qvr", 1), "--backup", (folder / "backup").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    CQVRProApp backup;
+    ASSERT_TRUE(loadProject((folder / "backup.qvr").string(), backup));
+    EXPECT_NE(backup.GetMessages().PeekByNumber(100), nullptr);
+    EXPECT_EQ(backup.GetMessages().PeekByNumber(1), nullptr);
+}
+
+TEST_F(TransferCli, RefusedStepEndsWithItsMessageAndExitOne)
+{
+    SimProgram sim({"--refuse", "0x0B:6"});
+    ASSERT_TRUE(sim.ready());
+    const CommandResult r = run(sim, {"transfer", saveProject(folder, "plant.qvr")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(contains(r.err, "Error C04_3:  Panel is out of memory;")) << r.err;
+    EXPECT_TRUE(contains(r.err, "Error in clearing Memory in the panel.\n"));
+    EXPECT_FALSE(contains(r.err, "Sending system attributes"));
+}
+
+TEST_F(TransferCli, EmptyProjectWithoutYesIsNotSent)
+{
+    SimProgram sim;
+    ASSERT_TRUE(sim.ready());
+    CQVRProApp app;
+    app.SetFolder(folder.string() + "/");
+    app.SetFileName("empty.qvr");
+    ASSERT_TRUE(SaveProject(app));
+    const CommandResult r = run(sim, {"transfer", (folder / "empty.qvr").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(contains(r.err, "You have not defined any messages in the database."));
+    EXPECT_FALSE(contains(r.err, "Getting Panel Information"));
+    EXPECT_EQ(run(sim, {"--yes", "transfer", (folder / "empty.qvr").string()}).exitCode, 0);
+}
+
+TEST_F(TransferCli, OverAPseudoTerminal)
+{
+    SimProgram sim({"--pty"});
+    ASSERT_TRUE(sim.ready());
+    ASSERT_FALSE(sim.ptyPath().empty());
+    const CommandResult r = runQvrctl({"--link", "serial:" + sim.ptyPath(), "--address", "1:1", "--checksum",
+        "crc", "transfer", saveProject(folder, "plant.qvr"), "--verify"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "Verification: the panel holds the project as it was sent."));
+}
+
+TEST_F(TransferCli, TapeTransferStreamsTheQ7t31File)
+{
+    const auto capture = folder / "tape-in.bin";
+    SimProgram sim({"--tape-in", capture.string()});
+    ASSERT_TRUE(sim.ready());
+    const CommandResult r = run(sim, {"--tape", "--yes", "transfer", saveProject(folder, "plant.qvr")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(
+        contains(r.err, "Caution:  Time of Day Messages are not sent to the QVR Master in Tape Mode"));
+    sim.stop();
+    std::ifstream in(capture, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("*0301\r\n", 0), 0u) << bytes.substr(0, 20);
+    EXPECT_TRUE(contains(bytes, "\r\n#0003\r\n"));
+}
+
+TEST_F(TransferCli, UsageErrors)
+{
+    const std::string input = saveProject(folder, "plant.qvr");
+    EXPECT_EQ(runQvrctl({"--tape", "transfer", input, "--verify"}).exitCode, 2);
+    EXPECT_EQ(runQvrctl({"transfer"}).exitCode, 2);
+    EXPECT_EQ(runQvrctl({"read"}).exitCode, 2);
+}
+
+} // namespace
