@@ -33,7 +33,9 @@ int runExport(const Q7t31Paths& paths, CliContext& context)
     CQVRProApp app;
     if (!openProjectFile(paths.input, app, context.prompt()))
         return kExitFailure;
-    if (!mayReplaceOutput(paths.output, context.prompt()))
+    // Both files of the pair are outputs: neither is replaced without the question.
+    if (!mayReplaceOutput(paths.output, context.prompt())
+        || !mayReplaceOutput(todPathFor(paths.output).string(), context.prompt()))
         return kExitFailure;
     return exportQ7t31(app, paths.output, context.prompt()) ? kExitOk : kExitFailure;
 }

@@ -8,3 +8,7 @@ if(QVR_SANITIZE)
   target_link_options(qvr_options INTERFACE -fsanitize=${QVR_SANITIZE})
 endif()
 set(CMAKE_CXX_EXTENSIONS OFF)
+if(QVR_FUZZ)
+  # Coverage for the fuzzer in every library of ours, not only in the fuzz target itself.
+  target_compile_options(qvr_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()

@@ -42,6 +42,11 @@ TEST(Q7t31Commands, ExportThenImportAndTheOverwriteQuestion)
     // No terminal and no --yes: the overwrite question is answered No.
     r = runProgram("qvrctl", {"export-q7t31", (dir / "plant.qvr").string(), mes});
     EXPECT_EQ(r.exitCode, 1);
+    // The .TOD of the pair is asked about too.
+    std::filesystem::remove(mes);
+    r = runProgram("qvrctl", {"export-q7t31", (dir / "plant.qvr").string(), mes});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("PLANT.TOD already exists"), std::string::npos) << r.err;
     r = runProgram("qvrctl", {"--yes", "export-q7t31", (dir / "plant.qvr").string(), mes});
     EXPECT_EQ(r.exitCode, 0) << r.err;
 
