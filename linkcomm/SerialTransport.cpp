@@ -28,7 +28,9 @@ std::string groupOwning(const std::string& device)
     return found->gr_name;
 }
 
-PortOpenFailure describeFailure(PortOpenFailure::Reason reason, const std::string& device, int error)
+} // namespace
+
+PortOpenFailure describePortOpenFailure(PortOpenFailure::Reason reason, const std::string& device, int error)
 {
     PortOpenFailure f;
     f.reason = reason;
@@ -58,6 +60,8 @@ PortOpenFailure describeFailure(PortOpenFailure::Reason reason, const std::strin
     }
     return f;
 }
+
+namespace {
 
 PortOpenFailure::Reason reasonForOpenError(int error)
 {
@@ -143,7 +147,7 @@ uint32_t SerialTransport::open(
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        failure = describeFailure(reasonForOpenError(error), device, error);
+        failure = describePortOpenFailure(reasonForOpenError(error), device, error);
         return statusForReason(failure.reason);
     }
     // TIOCEXCL keeps other users out; it does not stop root, so an advisory lock marks the port
@@ -151,7 +155,7 @@ uint32_t SerialTransport::open(
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        failure = describeFailure(PortOpenFailure::Reason::Busy, device, error);
+        failure = describePortOpenFailure(PortOpenFailure::Reason::Busy, device, error);
         return 37;
     }
     ::ioctl(fd, TIOCEXCL);
@@ -160,7 +164,7 @@ uint32_t SerialTransport::open(
         || ::tcsetattr(fd, TCSANOW, &tio) != 0) {
         const int error = errno != 0 ? errno : EINVAL;
         ::close(fd);
-        failure = describeFailure(PortOpenFailure::Reason::SetupFailed, device, error);
+        failure = describePortOpenFailure(PortOpenFailure::Reason::SetupFailed, device, error);
         return 36;
     }
     m_fd = fd;

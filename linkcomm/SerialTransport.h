@@ -40,6 +40,10 @@ struct PortOpenFailure {
     std::string detail; // one readable sentence naming the device, the cause and the fix
 };
 
+// The failure record for a reason: for a permission problem it names the device's group and
+// how to join it.
+PortOpenFailure describePortOpenFailure(PortOpenFailure::Reason reason, const std::string& device, int error);
+
 // The termios speed constant for a baud rate; 0 (B0) when the system has none for it.
 speed_t serialSpeedConstant(uint32_t baudRate);
 

@@ -106,6 +106,16 @@ TEST(LinkPort, PortHeldByAnotherLinkIs37AndReopeningClosesTheFirst)
     EXPECT_EQ(second.InitializeCommMode(), 0u);
 }
 
+TEST(LinkPort, PermissionProblemNamesTheDeviceItsGroupAndTheFix)
+{
+    // Tests run as root, which no device refuses: the description is checked on its own.
+    const PortOpenFailure f
+        = describePortOpenFailure(PortOpenFailure::Reason::PermissionDenied, "/dev/null", EACCES);
+    EXPECT_EQ(f.group, "root");
+    EXPECT_NE(f.detail.find("/dev/null"), std::string::npos);
+    EXPECT_NE(f.detail.find("usermod -aG root"), std::string::npos);
+}
+
 TEST(LinkPort, BaudRateWithoutTermiosEquivalentIsRefused)
 {
     sim::PanelSimulator panel;
