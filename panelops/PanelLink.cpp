@@ -7,7 +7,6 @@
 #include "project/AppSettings.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace qvr {
 
@@ -243,14 +242,18 @@ bool PanelLink::runRequest(uint8_t code, bool multiPacket, const uint8_t* data, 
 uint32_t PanelLink::waitForResult()
 {
     using Clock = std::chrono::steady_clock;
-    const auto step = std::max(m_waitTiming.stepInterval, std::chrono::milliseconds(1));
-    const auto poll = std::clamp(m_waitTiming.statusPoll, std::chrono::milliseconds(1), step);
+    using std::chrono::milliseconds;
+    const auto step = std::max(m_waitTiming.stepInterval, milliseconds(1));
+    const auto poll = std::clamp(m_waitTiming.statusPoll, milliseconds(1), step);
     auto nextStep = Clock::now() + step;
     bool abortSent = false;
-    while (m_comm->GetCommunicationStatusOfDll() == status::kInProgress) {
-        const auto now = Clock::now();
-        std::this_thread::sleep_for(
-            std::min<Clock::duration>(poll, std::max<Clock::duration>(nextStep - now, {})));
+    // The library wakes us as soon as the request ends; between its answers we step the bar on
+    // the caller's interval and ask the sink about Cancel.
+    const auto slice = [&] {
+        const auto untilStep = std::chrono::duration_cast<milliseconds>(nextStep - Clock::now());
+        return std::clamp(untilStep, milliseconds(0), poll);
+    };
+    while (m_comm->waitForStatus(slice()) == status::kInProgress) {
         if (Clock::now() >= nextStep) {
             stepProgress();
             nextStep += step;

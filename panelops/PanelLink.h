@@ -30,8 +30,8 @@ namespace qvr {
 class LinkPromptAdapter;
 
 // How the caller's wait for a request paces itself. The progress bar is stepped once per
-// stepInterval (400 ms in the program); the status is looked at every statusPoll so a
-// finished request is noticed at once; both are sleeps, never a spin.
+// stepInterval (400 ms in the program); the end of the request is noticed at once (the wait
+// sleeps on the library's completion), and Cancel is asked about every statusPoll.
 struct RequestWaitTiming {
     std::chrono::milliseconds stepInterval {400};
     std::chrono::milliseconds statusPoll {10};

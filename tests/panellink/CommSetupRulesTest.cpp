@@ -210,7 +210,8 @@ TEST(CommPage, TimeRanges)
         CSystemAttributes a;
         const CSystemAttributes before = a;
         EXPECT_EQ(storeCommPage(form, a), check.ok);
-        if (!check.ok)
+        if (!check.ok) {
             EXPECT_EQ(a, before);
+        }
     }
 }
