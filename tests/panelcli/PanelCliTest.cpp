@@ -203,6 +203,22 @@ TEST_F(PanelCli, TheDesktopProgramsSettingsAreTheDefaultLink)
     EXPECT_EQ(r.out, "0 0 0 0\n");
 }
 
+TEST_F(PanelCli, UploadDriverSendsTheImage)
+{
+    const auto dir = scratchDir("panelcli-upload");
+    // One S2 record at 0x10000: the image's declared length (4) and two more bytes; then the end.
+    std::ofstream(dir / "drv.s19") << "S208010000000411225B\nS9030000FC\n";
+    const CliRun r = run({"upload-driver", (dir / "drv.s19").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const CliRun missing = run({"upload-driver", (dir / "none.s19").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(contains(missing.err, "Unable to open")) << missing.err;
+    const json state = stoppedState();
+    ASSERT_EQ(state["uploads"].size(), 1u);
+    EXPECT_EQ(state["uploads"][0]["complete"], true);
+    EXPECT_EQ(state["uploads"][0]["image"], "00041122");
+}
+
 TEST(PanelCliUsage, MalformedLinkOptionsAreUsageErrors)
 {
     const std::vector<std::vector<std::string>> cases {
