@@ -70,8 +70,16 @@ void syncFolder(const std::filesystem::path& folder)
 } // namespace
 
 bool writeFileAtomically(
-    const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& reason)
+    const std::filesystem::path& link, std::span<const uint8_t> bytes, std::string& reason)
 {
+    // A project reached through a symbolic link is replaced where it lives; the link stays.
+    std::filesystem::path path = link;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(link, ec)) {
+        const std::filesystem::path target = std::filesystem::weakly_canonical(link, ec);
+        if (!ec)
+            path = target;
+    }
     std::string temp;
     const int fd = createTemporary(path, temp);
     if (fd < 0) {

@@ -12,7 +12,8 @@ namespace qvr {
 
 // True when `path` now holds exactly `bytes`. On failure returns false and `reason` says what
 // failed (with the system's error text); `path` is untouched. A new file gets the usual
-// permissions (0666 less the umask); a replaced one keeps its own.
+// permissions (0666 less the umask); a replaced one keeps its own. A symbolic link is followed:
+// the file it points to is replaced and the link kept.
 bool writeFileAtomically(
     const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& reason);
 

@@ -148,6 +148,17 @@ TEST_F(ProjectFlowsTest, SaveKeepsThePermissionsOfTheFileItReplaces)
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST_F(ProjectFlowsTest, SaveThroughASymbolicLinkReplacesTheFileItPointsTo)
+{
+    std::filesystem::create_directories(folder / "real");
+    test::writeBytes(folder / "real" / "plant.qvr", {1, 2, 3});
+    std::filesystem::create_symlink(folder / "real" / "plant.qvr", folder / "plant.qvr");
+    loadRich(app);
+    ASSERT_TRUE(SaveProject(app));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "plant.qvr"));
+    EXPECT_EQ(test::readBytes(folder / "real" / "plant.qvr").size(), snapshot(app).size());
+}
+
 TEST_F(ProjectFlowsTest, SaveAsTellsWhereAndKeepsTheOldNameWhenItFails)
 {
     int settingsStored = 0;
