@@ -1,6 +1,6 @@
 // qvrctl's link commands against a qvrpanel-sim process, as a script runs them: outputs, exit
 // codes, the system's messages on stderr, the link options and their usage errors.
-#include "tests/panelcli/PanelCliRun.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +19,26 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// qvrctl with the link's time-outs shrunk (ticks of 2 ms) through the environment.
+ProgramResult runQvrctlWith(
+    const std::vector<std::string>& arguments, std::map<std::string, std::string> env = {})
+{
+    env.emplace("QVRCTL_TICK_MS", "2");
+    return runQvrctl(arguments, env);
+}
+
 class PanelCli : public testing::Test {
 protected:
     void SetUp() override
     {
         stateFile = scratchDir("panelcli-state") / "state.json";
         sim.emplace(std::vector<std::string> {
-            "--checksum", "xor", "--address", "0:1", "--state", stateFile.string()});
+            "--pty", "--checksum", "xor", "--address", "0:1", "--state", stateFile.string()});
         ASSERT_TRUE(sim->ready());
     }
 
     // qvrctl with the link options that reach the simulator.
-    CliRun run(std::vector<std::string> arguments, const std::map<std::string, std::string>& env = {})
+    ProgramResult run(std::vector<std::string> arguments, const std::map<std::string, std::string>& env = {})
     {
         arguments.insert(arguments.begin(), {"--link", sim->tcpLink(), "--ethernet-pacing", "fast"});
         return runQvrctlWith(arguments, env);
@@ -52,14 +60,14 @@ protected:
 
 TEST_F(PanelCli, StatusPrintsOneLinePerFieldOrJson)
 {
-    const CliRun text = run({"status"});
+    const ProgramResult text = run({"status"});
     ASSERT_EQ(text.exitCode, 0) << text.err;
     EXPECT_TRUE(contains(text.out, "Device Type: QVRB/QVRC/QVRD/QVRE\n")) << text.out;
     EXPECT_TRUE(contains(text.out, "Amount of EEPROM Memory: 128 K\n")) << text.out;
     EXPECT_TRUE(contains(text.out, "Keypad Level: Keys 1-16\n")) << text.out;
     EXPECT_TRUE(text.err.empty()) << text.err;
 
-    const CliRun j = run({"status", "--json"});
+    const ProgramResult j = run({"status", "--json"});
     ASSERT_EQ(j.exitCode, 0) << j.err;
     const json doc = json::parse(j.out);
     EXPECT_EQ(doc["ok"], true);
@@ -69,10 +77,10 @@ TEST_F(PanelCli, StatusPrintsOneLinePerFieldOrJson)
 
 TEST_F(PanelCli, ClockSetInTwelveHourFormatThenGet)
 {
-    const CliRun set = run({"clock", "set", "--12h", "2031-07-04 12:05:30"});
+    const ProgramResult set = run({"clock", "set", "--12h", "2031-07-04 12:05:30"});
     ASSERT_EQ(set.exitCode, 0) << set.err;
     EXPECT_TRUE(contains(set.err, "Time and Date are set on the Panel"));
-    const CliRun get = run({"clock", "get"});
+    const ProgramResult get = run({"clock", "get"});
     ASSERT_EQ(get.exitCode, 0) << get.err;
     EXPECT_EQ(get.out.substr(0, 6), "12:05:");
     EXPECT_EQ(get.out.substr(8), " 07/04/31 12h\n");
@@ -85,9 +93,9 @@ TEST_F(PanelCli, ClockSetInTwelveHourFormatThenGet)
 
 TEST_F(PanelCli, DatasetsSetAndGet)
 {
-    const CliRun set = run({"datasets", "set", "1", "4660", "65535", "0", "--master", "--slaves"});
+    const ProgramResult set = run({"datasets", "set", "1", "4660", "65535", "0", "--master", "--slaves"});
     ASSERT_EQ(set.exitCode, 0) << set.err;
-    const CliRun get = run({"datasets", "get"});
+    const ProgramResult get = run({"datasets", "get"});
     ASSERT_EQ(get.exitCode, 0) << get.err;
     EXPECT_EQ(get.out, "1 4660 65535 0\n");
     EXPECT_EQ(json::parse(run({"datasets", "get", "--json"}).out)["datasets"], json({1, 4660, 65535, 0}));
@@ -97,9 +105,9 @@ TEST_F(PanelCli, DatasetsSetAndGet)
 
 TEST_F(PanelCli, ClearAndWarmStartNeedTheirConfirmations)
 {
-    const CliRun refused = run({"clear"});
+    const ProgramResult refused = run({"clear"});
     EXPECT_EQ(refused.exitCode, 1);
-    const CliRun cleared = run({"--yes", "clear"});
+    const ProgramResult cleared = run({"--yes", "clear"});
     ASSERT_EQ(cleared.exitCode, 0) << cleared.err;
     EXPECT_TRUE(contains(cleared.err, "Memory has been cleared from QVR"));
     EXPECT_EQ(run({"warm-start"}).exitCode, 1);
@@ -115,16 +123,17 @@ TEST_F(PanelCli, SendMessageToMasterThenDisplayIt)
             {"number": 5, "text": "HELLO"},
             {"number": 6, "text": "SLAVE", "attributes": {"display_on_slaves": true, "target_group": 2, "target_unit": 7}}]})";
     }
-    const CliRun made = runQvrctlWith({"from-json", (dir / "in.json").string(), (dir / "p.qvr").string()});
+    const ProgramResult made
+        = runQvrctlWith({"from-json", (dir / "in.json").string(), (dir / "p.qvr").string()});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     const std::string project = (dir / "p.qvr").string();
 
-    const CliRun sent = run({"send-message", project, "5", "--to", "master"});
+    const ProgramResult sent = run({"send-message", project, "5", "--to", "master"});
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
-    const CliRun slave = run({"send-message", project, "6", "--to", "slave"});
+    const ProgramResult slave = run({"send-message", project, "6", "--to", "slave"});
     ASSERT_EQ(slave.exitCode, 0) << slave.err;
     EXPECT_EQ(run({"display", "5", "--slaves"}).exitCode, 0);
-    const CliRun missing = run({"send-message", project, "9", "--to", "master"});
+    const ProgramResult missing = run({"send-message", project, "9", "--to", "master"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(contains(missing.err, "Message 9 is not in the project.")) << missing.err;
     EXPECT_EQ(run({"send-message", project, "5", "--to", "nowhere"}).exitCode, 2);
@@ -141,10 +150,10 @@ TEST_F(PanelCli, SendMessageToMasterThenDisplayIt)
 
 TEST_F(PanelCli, DisplayShowsTheSystemsMessages)
 {
-    const CliRun letters = run({"display", "12a"});
+    const ProgramResult letters = run({"display", "12a"});
     EXPECT_EQ(letters.exitCode, 1);
     EXPECT_EQ(letters.err, "You must specify a valid Message Number\n");
-    const CliRun unknown = run({"display", "42"});
+    const ProgramResult unknown = run({"display", "42"});
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_EQ(unknown.err,
         "Error C04_5:  Incorrect Communication Packet  (Incorrect message number).\n"
@@ -153,7 +162,7 @@ TEST_F(PanelCli, DisplayShowsTheSystemsMessages)
 
 TEST_F(PanelCli, ATimeOutNamesTheLinkSettingsAndJsonListsTheErrors)
 {
-    const CliRun r = run({"--address", "3:17", "status", "--json"});
+    const ProgramResult r = run({"--address", "3:17", "status", "--json"});
     EXPECT_EQ(r.exitCode, 1);
     const std::string where = "Link settings used: Ethernet 127.0.0.1:" + std::to_string(sim->tcpPort())
         + ", checksum XOR, panel address 3:17 (0x3011)";
@@ -166,7 +175,7 @@ TEST_F(PanelCli, ATimeOutNamesTheLinkSettingsAndJsonListsTheErrors)
 
 TEST_F(PanelCli, TraceShowsEveryFrameWithItsCodeAndAddress)
 {
-    const CliRun r = run({"--trace", "datasets", "get"});
+    const ProgramResult r = run({"--trace", "datasets", "get"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(contains(r.err, "] Sent      AA 06 00 01 1C")) << r.err;
     EXPECT_TRUE(contains(r.err, "code 0x1C  address 0:1\n")) << r.err;
@@ -175,7 +184,7 @@ TEST_F(PanelCli, TraceShowsEveryFrameWithItsCodeAndAddress)
 
 TEST_F(PanelCli, SerialLinkOverAPseudoTerminal)
 {
-    const CliRun r
+    const ProgramResult r
         = runQvrctlWith({"--link", "serial:" + sim->ptyPath() + ",baud=9600,parity=none,stop=1", "status"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(contains(r.out, "Revision Code: C\n"));
@@ -183,7 +192,7 @@ TEST_F(PanelCli, SerialLinkOverAPseudoTerminal)
 
 TEST_F(PanelCli, CompatiblePacingStillReachesThePanel)
 {
-    const CliRun r
+    const ProgramResult r
         = runQvrctlWith({"--link", sim->tcpLink(), "--ethernet-pacing", "compatible", "datasets", "get"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "0 0 0 0\n");
@@ -198,7 +207,7 @@ TEST_F(PanelCli, TheDesktopProgramsSettingsAreTheDefaultLink)
            "IPAddressByte1=0\nIPAddressByte2=0\nIPAddressByte3=1\n"
            "IPAddressPort="
         << sim->tcpPort() << "\n\n[LastUsedDateTime]\nDateTime=\"03-05-2002,09:07\"\n";
-    const CliRun r = runQvrctlWith({"datasets", "get"}, {{"XDG_CONFIG_HOME", config.string()}});
+    const ProgramResult r = runQvrctlWith({"datasets", "get"}, {{"XDG_CONFIG_HOME", config.string()}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "0 0 0 0\n");
 }
@@ -208,9 +217,9 @@ TEST_F(PanelCli, UploadDriverSendsTheImage)
     const auto dir = scratchDir("panelcli-upload");
     // One S2 record at 0x10000: the image's declared length (4) and two more bytes; then the end.
     std::ofstream(dir / "drv.s19") << "S208010000000411225B\nS9030000FC\n";
-    const CliRun r = run({"upload-driver", (dir / "drv.s19").string()});
+    const ProgramResult r = run({"upload-driver", (dir / "drv.s19").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const CliRun missing = run({"upload-driver", (dir / "none.s19").string()});
+    const ProgramResult missing = run({"upload-driver", (dir / "none.s19").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(contains(missing.err, "Unable to open")) << missing.err;
     const json state = stoppedState();

@@ -6,56 +6,18 @@
 #include "message/PreviewSheet.h"
 #include "project/ProjectFlows.h"
 #include "project/QVRProApp.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using namespace qvr;
 using namespace qvr::test;
 
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::string err;
-};
-
-// Runs qvrctl with stdin from /dev/null (no terminal to answer questions).
-RunResult runQvrctl(const std::vector<std::string>& args, const std::filesystem::path& dir)
-{
-    const std::string program = (binDir() / "qvrctl").string();
-    const std::string errPath = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv {const_cast<char*>(program.c_str())};
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    RunResult result;
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream err(errPath);
-    std::stringstream text;
-    text << err.rdbuf();
-    result.err = text.str();
-    return result;
-}
 
 class PreviewCommand : public ::testing::Test {
 protected:
@@ -118,7 +80,7 @@ protected:
 
 TEST_F(PreviewCommand, WritesTheFieldOfTheMessage)
 {
-    const RunResult r = runQvrctl({"preview", project, "7", "--png", png, "--time", noon}, dir);
+    const ProgramResult r = runQvrctl({"preview", project, "7", "--png", png, "--time", noon});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const PixelBuffer picture = written();
     EXPECT_EQ(picture.width(), 480);
@@ -129,18 +91,17 @@ TEST_F(PreviewCommand, WritesTheFieldOfTheMessage)
 
 TEST_F(PreviewCommand, OptionsChooseUnitTicksSheetAndWholeDisplay)
 {
-    RunResult r = runQvrctl(
-        {"preview", project, "7", "--png", png, "--time", noon, "--group", "1", "--unit", "2"}, dir);
+    ProgramResult r
+        = runQvrctl({"preview", project, "7", "--png", png, "--time", noon, "--group", "1", "--unit", "2"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(written(), expected(7, SlaveAddress {1, 2}, 0, 1, false));
 
-    r = runQvrctl({"preview", project, "8", "--png", png, "--ticks", "2", "--sheet", "3", "--yes"}, dir);
+    r = runQvrctl({"preview", project, "8", "--png", png, "--ticks", "2", "--sheet", "3", "--yes"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(written(), expected(8, {}, 2, 3, false));
 
     r = runQvrctl({"preview", project, "7", "--png", png, "--time", noon, "--whole", "--group", "1", "--unit",
-                      "3", "--yes"},
-        dir);
+        "3", "--yes"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const PixelBuffer whole = written();
     EXPECT_EQ(whole.width(), 40 * 24);
@@ -153,7 +114,7 @@ TEST_F(PreviewCommand, AnExistingPictureIsReplacedOnlyWhenConfirmed)
     {
         std::ofstream(png) << "keep";
     }
-    RunResult r = runQvrctl({"preview", project, "7", "--png", png}, dir);
+    ProgramResult r = runQvrctl({"preview", project, "7", "--png", png});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(png + " already exists.  Do you want to overwrite?"), std::string::npos) << r.err;
     std::ifstream kept(png);
@@ -161,7 +122,7 @@ TEST_F(PreviewCommand, AnExistingPictureIsReplacedOnlyWhenConfirmed)
     kept >> content;
     EXPECT_EQ(content, "keep");
 
-    r = runQvrctl({"preview", project, "7", "--png", png, "--yes"}, dir);
+    r = runQvrctl({"preview", project, "7", "--png", png, "--yes"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(written().width(), 480);
 }
@@ -180,7 +141,7 @@ TEST_P(PreviewCommandFailures, SayWhyAndWriteNothing)
     std::vector<std::string> args = {"preview", project};
     for (const std::string& arg : GetParam().args)
         args.push_back(arg == "@png" ? png : arg);
-    const RunResult r = runQvrctl(args, dir);
+    const ProgramResult r = runQvrctl(args);
     EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err;
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(png));
@@ -204,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviewCommandFailures,
 
 TEST_F(PreviewCommand, AMissingProjectFileFails)
 {
-    const RunResult r = runQvrctl({"preview", (dir / "none.qvr").string(), "7", "--png", png}, dir);
+    const ProgramResult r = runQvrctl({"preview", (dir / "none.qvr").string(), "7", "--png", png});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(r.err.empty());
     EXPECT_FALSE(std::filesystem::exists(png));

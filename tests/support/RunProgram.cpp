@@ -3,13 +3,16 @@
 #include "tests/support/TestPaths.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <atomic>
+#include <chrono>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <thread>
 
 extern char** environ;
 
@@ -17,44 +20,138 @@ namespace qvr::test {
 
 namespace {
 
-std::string slurp(const std::string& path)
+std::string slurp(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<char*> argvOf(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv {const_cast<char*>(program.c_str())};
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// The test's environment with the entries added or replaced.
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& extra)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (!extra.contains(entry.substr(0, entry.find('='))))
+            env.push_back(entry);
+    }
+    for (const auto& [name, value] : extra)
+        env.push_back(name + "=" + value);
+    return env;
+}
+
+std::string programPath(const std::string& program)
+{
+    return program.find('/') == std::string::npos ? (binDir() / program).string() : program;
+}
+
+// A scratch folder of its own for every run, also when tests run programs from several threads.
+std::filesystem::path runFolder(const char* kind)
+{
+    static std::atomic<unsigned> counter {0};
+    return scratchDir(std::string(kind) + "-" + std::to_string(counter++));
+}
+
+// The lines of the program's output file once it holds READY (ten seconds at most).
+std::vector<std::string> readStartLines(const std::filesystem::path& file)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::string text = slurp(file);
+        if (text.find("READY\n") != std::string::npos) {
+            std::vector<std::string> lines;
+            for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+                lines.push_back(text.substr(at, nl - at));
+            return lines;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
 }
 
 } // namespace
 
-ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args)
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
+    const std::map<std::string, std::string>& environment)
 {
-    const std::string path = program.find('/') == std::string::npos ? (binDir() / program).string() : program;
-    const auto dir = scratchDir("run-" + std::to_string(::getpid()) + "-" + std::to_string(::gettid()));
-    const std::string outPath = (dir / "stdout").string();
-    const std::string errPath = (dir / "stderr").string();
+    const std::string path = programPath(program);
+    const auto dir = runFolder("run");
+    auto argv = argvOf(path, args);
+    std::vector<std::string> env = environmentWith(environment);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv {const_cast<char*>(path.c_str())};
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
+    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ProgramResult result;
     pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         ::waitpid(pid, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    result.out = slurp(outPath);
-    result.err = slurp(errPath);
+    result.out = slurp(dir / "out");
+    result.err = slurp(dir / "err");
     return result;
+}
+
+SimProcess::SimProcess(const std::vector<std::string>& arguments)
+{
+    // Its output goes to a file, so the program never writes into a pipe nobody reads.
+    const auto output = runFolder("sim") / "stdout";
+    std::vector<std::string> all {"--tcp", "127.0.0.1:0"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const std::string program = programPath("qvrpanel-sim");
+    auto argv = argvOf(program, all);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(
+        &actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (m_pid <= 0)
+        return;
+    for (const std::string& line : readStartLines(output)) {
+        if (line.rfind("TCP ", 0) == 0)
+            m_port = static_cast<uint16_t>(std::stoi(line.substr(line.rfind(' ') + 1)));
+        else if (line.rfind("PTY ", 0) == 0)
+            m_pty = line.substr(4);
+        else if (line == "READY")
+            m_ready = true;
+    }
+}
+
+SimProcess::~SimProcess()
+{
+    stop();
+}
+
+bool SimProcess::stop()
+{
+    if (m_pid <= 0)
+        return false;
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFEXITED(status);
 }
 
 } // namespace qvr::test

@@ -1,18 +1,55 @@
 #pragma once
-// Runs one of the built programs (qvrctl, qvrpanel-sim) as a script would: stdin from
-// /dev/null (no terminal to answer questions), stdout and stderr captured.
+// The built programs as a user's script runs them: qvrctl (or any program of bin/) with no
+// terminal and its output captured, and qvrpanel-sim in the background on 127.0.0.1.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace qvr::test {
 
 struct ProgramResult {
-    int exitCode = -1; // -1 when the program could not be started or was killed
+    int exitCode = -1; // -1 when it could not be started, 128 + signal when it was killed
     std::string out;
     std::string err;
 };
 
-// `program` is a name in the build's bin/ folder ("qvrctl") or a path.
-ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args);
+// Runs `program` (a name in the build's bin/ folder, or a path) with stdin from /dev/null;
+// `environment` entries are added to (or replace) the test's own.
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
+    const std::map<std::string, std::string>& environment = {});
+
+inline ProgramResult runQvrctl(
+    const std::vector<std::string>& args, const std::map<std::string, std::string>& environment = {})
+{
+    return runProgram("qvrctl", args, environment);
+}
+
+// A qvrpanel-sim process on 127.0.0.1 (port 0: a free port), stopped when the object goes.
+class SimProcess {
+public:
+    // Starts `qvrpanel-sim --tcp 127.0.0.1:0` with the extra arguments and waits for READY.
+    explicit SimProcess(const std::vector<std::string>& arguments = {});
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    bool ready() const { return m_ready; }
+    uint16_t tcpPort() const { return m_port; }
+    // The pseudo-terminal's device path (with --pty).
+    const std::string& ptyPath() const { return m_pty; }
+    // "tcp:127.0.0.1:<port>"
+    std::string tcpLink() const { return "tcp:127.0.0.1:" + std::to_string(m_port); }
+    // Ends the program now (SIGTERM: its --state file is written); true when it exited by itself.
+    bool stop();
+
+private:
+    pid_t m_pid = -1;
+    bool m_ready = false;
+    uint16_t m_port = 0;
+    std::string m_pty;
+};
 
 } // namespace qvr::test

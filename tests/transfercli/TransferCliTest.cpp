@@ -1,9 +1,9 @@
 // qvrctl transfer and read against a qvrpanel-sim process on 127.0.0.1 and on a pty.
 #include "project/ProjectFlows.h"
 #include "project/QVRProApp.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPaths.h"
-#include "tests/transfercli/Programs.h"
 
 #include <gtest/gtest.h>
 
@@ -64,12 +64,12 @@ class TransferCli : public testing::Test {
 protected:
     void SetUp() override { folder = scratchDir("transfercli"); }
 
-    std::vector<std::string> linkArgs(const SimProgram& sim) const
+    std::vector<std::string> linkArgs(const SimProcess& sim) const
     {
         return {
             "--link", sim.tcpLink(), "--address", "1:1", "--checksum", "crc", "--ethernet-pacing", "fast"};
     }
-    CommandResult run(const SimProgram& sim, std::vector<std::string> command) const
+    ProgramResult run(const SimProcess& sim, std::vector<std::string> command) const
     {
         auto args = linkArgs(sim);
         args.insert(args.end(), command.begin(), command.end());
@@ -81,10 +81,10 @@ protected:
 
 TEST_F(TransferCli, TransferWithVerifyThenReadGivesTheProjectBack)
 {
-    SimProgram sim;
+    SimProcess sim;
     ASSERT_TRUE(sim.ready());
     const std::string input = saveProject(folder, "plant.qvr");
-    const CommandResult transfer = run(sim, {"transfer", input, "--verify"});
+    const ProgramResult transfer = run(sim, {"transfer", input, "--verify"});
     EXPECT_EQ(transfer.exitCode, 0) << transfer.err;
     EXPECT_TRUE(contains(transfer.err, "Getting Panel Information...\n")) << transfer.err;
     EXPECT_TRUE(contains(transfer.err, "Sending Message ...3 of 3\n"));
@@ -93,7 +93,7 @@ TEST_F(TransferCli, TransferWithVerifyThenReadGivesTheProjectBack)
     EXPECT_TRUE(contains(transfer.err, "Verification: the panel holds the project as it was sent."));
     EXPECT_TRUE(transfer.out.empty());
 
-    const CommandResult read = run(sim, {"read", (folder / "Back.QVR").string()});
+    const ProgramResult read = run(sim, {"read", (folder / "Back.QVR").string()});
     ASSERT_EQ(read.exitCode, 0) << read.err;
     EXPECT_TRUE(contains(read.err, "Project read successfully from panel"));
     CQVRProApp original, back;
@@ -110,10 +110,10 @@ TEST_F(TransferCli, TransferWithVerifyThenReadGivesTheProjectBack)
 
 TEST_F(TransferCli, BackupSavesWhatThePanelHeldBeforeTheTransfer)
 {
-    SimProgram sim;
+    SimProcess sim;
     ASSERT_TRUE(sim.ready());
     ASSERT_EQ(run(sim, {"transfer", saveProject(folder, "old.qvr", 100)}).exitCode, 0);
-    const CommandResult r
+    const ProgramResult r
         = run(sim, {"transfer", saveProject(folder, "new.qvr", 1), "--backup", (folder / "backup").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     CQVRProApp backup;
@@ -124,9 +124,9 @@ TEST_F(TransferCli, BackupSavesWhatThePanelHeldBeforeTheTransfer)
 
 TEST_F(TransferCli, RefusedStepEndsWithItsMessageAndExitOne)
 {
-    SimProgram sim({"--refuse", "0x0B:6"});
+    SimProcess sim({"--refuse", "0x0B:6"});
     ASSERT_TRUE(sim.ready());
-    const CommandResult r = run(sim, {"transfer", saveProject(folder, "plant.qvr")});
+    const ProgramResult r = run(sim, {"transfer", saveProject(folder, "plant.qvr")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(contains(r.err, "Error C04_3:  Panel is out of memory;")) << r.err;
     EXPECT_TRUE(contains(r.err, "Error in clearing Memory in the panel.\n"));
@@ -135,13 +135,13 @@ TEST_F(TransferCli, RefusedStepEndsWithItsMessageAndExitOne)
 
 TEST_F(TransferCli, EmptyProjectWithoutYesIsNotSent)
 {
-    SimProgram sim;
+    SimProcess sim;
     ASSERT_TRUE(sim.ready());
     CQVRProApp app;
     app.SetFolder(folder.string() + "/");
     app.SetFileName("empty.qvr");
     ASSERT_TRUE(SaveProject(app));
-    const CommandResult r = run(sim, {"transfer", (folder / "empty.qvr").string()});
+    const ProgramResult r = run(sim, {"transfer", (folder / "empty.qvr").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(contains(r.err, "You have not defined any messages in the database."));
     EXPECT_FALSE(contains(r.err, "Getting Panel Information"));
@@ -150,10 +150,10 @@ TEST_F(TransferCli, EmptyProjectWithoutYesIsNotSent)
 
 TEST_F(TransferCli, OverAPseudoTerminal)
 {
-    SimProgram sim({"--pty"});
+    SimProcess sim({"--pty"});
     ASSERT_TRUE(sim.ready());
     ASSERT_FALSE(sim.ptyPath().empty());
-    const CommandResult r = runQvrctl({"--link", "serial:" + sim.ptyPath(), "--address", "1:1", "--checksum",
+    const ProgramResult r = runQvrctl({"--link", "serial:" + sim.ptyPath(), "--address", "1:1", "--checksum",
         "crc", "transfer", saveProject(folder, "plant.qvr"), "--verify"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(contains(r.err, "Verification: the panel holds the project as it was sent."));
@@ -162,9 +162,9 @@ TEST_F(TransferCli, OverAPseudoTerminal)
 TEST_F(TransferCli, TapeTransferStreamsTheQ7t31File)
 {
     const auto capture = folder / "tape-in.bin";
-    SimProgram sim({"--tape-in", capture.string()});
+    SimProcess sim({"--tape-in", capture.string()});
     ASSERT_TRUE(sim.ready());
-    const CommandResult r = run(sim, {"--tape", "--yes", "transfer", saveProject(folder, "plant.qvr")});
+    const ProgramResult r = run(sim, {"--tape", "--yes", "transfer", saveProject(folder, "plant.qvr")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(
         contains(r.err, "Caution:  Time of Day Messages are not sent to the QVR Master in Tape Mode"));
