@@ -11,7 +11,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 if [ ! -f build-tsan/CMakeCache.txt ]; then
   cmake -S . -B build-tsan "${generator[@]}" "${launcher[@]}" -DQVR_SANITIZE=thread -DQVR_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build build-tsan --parallel "$(nproc)" --target test_linkcomm test_sim
+cmake --build build-tsan --parallel "$(nproc)" --target test_linkcomm test_sim qvrpanel-sim
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 build-tsan/bin/test_linkcomm --gtest_brief=1
 build-tsan/bin/test_sim --gtest_brief=1
