@@ -6,6 +6,7 @@
 #include "interchange/ProjectJson.h"
 #include "project/Panel.h"
 #include "project/ProjectFileLayout.h"
+#include "project/ProjectFileTexts.h"
 #include "project/ProjectFlows.h"
 
 #include <CLI/CLI.hpp>

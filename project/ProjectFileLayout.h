@@ -1,7 +1,8 @@
 #pragma once
 // The project file (".qvr"): eight sections in a fixed order, each opened by a type byte.
 // Multi-byte integers are big-endian; strings are raw bytes, zero-terminated where a
-// terminator follows. This header names the section types, sizes and the texts of the file.
+// terminator follows. This header names the section types, offsets and sizes; the texts are
+// in ProjectFileTexts.h.
 // [any thread]: constants only.
 #include <cstddef>
 #include <cstdint>
@@ -58,29 +59,3 @@ inline constexpr uint32_t kMessageListFixedLength = 6;
 inline constexpr size_t kMaxImageLength = 255;
 
 } // namespace qvr::projectfile
-
-namespace qvr::projectfile::texts {
-
-inline constexpr const char* kSavingFailed = "Error : Error in Saving file";
-inline constexpr const char* kReadingFailed = "Error : Error in Reading file";
-inline constexpr const char* kHeaderFailed = "Error : Error in Reading project header info";
-inline constexpr const char* kDescriptionFailed = "Error : Error in Reading project description";
-inline constexpr const char* kPanelInfoFailed = "Error : Error in Reading panel information";
-inline constexpr const char* kSystemAttributesFailed = "Error : Error in Reading systems attributes";
-inline constexpr const char* kNetworkFailed = "Error : Error in Reading groups";
-inline constexpr const char* kDefaultAttributesFailed = "Error : Error in Reading default message attributes";
-inline constexpr const char* kTimeOfDayFailed = "Error : Error in Reading Date and time messages";
-inline constexpr const char* kMessageListFailed = "Error : Error in Reading message list";
-inline constexpr const char* kLaterRelease
-    = "This project is created in a later release than the one you are using. Unable to open the project";
-
-inline constexpr const char* kWritingCaption = "Writing message(s) to file.";
-inline constexpr const char* kWritingStep = "Writing message(s) [%d/%d]...";
-inline constexpr const char* kReadingCaption = "Reading message(s) from file.";
-inline constexpr const char* kReadingStep = "Reading message(s) [%d/%d]...";
-
-inline constexpr const char* kSavedTo = "Project saved to file %s%s successfully";
-inline constexpr const char* kSaveCurrentPrefix = "Do you want to save current project? (";
-inline constexpr const char* kSaveCurrentSuffix = ")";
-
-} // namespace qvr::projectfile::texts

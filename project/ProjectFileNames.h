@@ -3,6 +3,7 @@
 // a chosen file's extension after the file dialog, and the target-file check of the dialogs
 // that create a project file (the Q7T31 conversion and the read from the panel).
 // [UI thread]: the check functions may ask the user through the prompt.
+#include "project/ProjectFileTexts.h"
 #include "project/UserPrompt.h"
 
 #include <filesystem>
@@ -51,15 +52,5 @@ enum class TargetFileCaller { Q7t31Conversion, ReadFromPanel };
 // existing one can be opened for writing.
 std::optional<ProjectLocation> checkTargetFile(
     const std::string& folder, std::string_view typedName, TargetFileCaller caller, IUserPrompt& prompt);
-
-// Texts of these checks.
-inline constexpr const char* kTextInvalidFileName = "ERR_MISC_01:  Invalid File Name.";
-inline constexpr const char* kTextUnknownExtension = "Unable to recognize the file extension";
-inline constexpr const char* kTextExistsOverwriteSuffix = " already exists.  Do you want to overwrite?";
-inline constexpr const char* kTextThisFileExistsOverwrite
-    = "This file already exists.  Do you want to overwrite?";
-inline constexpr const char* kTextCouldNotCreateSuffix
-    = " could not be created. \nCheck the read/write attributes of this file";
-inline constexpr const char* kTextUnableToCreateFile = "Unable to create the file";
 
 } // namespace qvr

@@ -7,6 +7,7 @@
 #include "project/ProjectFileLayout.h"
 #include "project/ProjectFileNetwork.h"
 #include "project/ProjectFileProgress.h"
+#include "project/ProjectFileTexts.h"
 #include "project/TodTable.h"
 
 #include <ctime>

@@ -3,6 +3,7 @@
 #include "project/ProjectFileLayout.h"
 #include "project/ProjectFileNames.h"
 #include "project/ProjectFileReader.h"
+#include "project/ProjectFileTexts.h"
 #include "project/ProjectFileWriter.h"
 
 #include <cstdio>
