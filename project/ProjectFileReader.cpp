@@ -9,8 +9,11 @@
 #include "project/ProjectFileTexts.h"
 #include "project/TodTable.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace qvr {
