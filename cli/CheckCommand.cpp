@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace qvr::cli {
 
@@ -18,6 +19,15 @@ struct CheckOptions {
     std::string file;
     bool json = false;
 };
+
+// The system's texts carry line breaks for their message boxes; a report line holds one message.
+std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    return text;
+}
 
 int runCheck(CliContext& context, const CheckOptions& options)
 {
@@ -32,7 +42,7 @@ int runCheck(CliContext& context, const CheckOptions& options)
         if (!result.ok) {
             ++failed;
             if (!options.json)
-                std::printf("#%d: %s\n", message.GetNumber(), result.error.c_str());
+                std::printf("#%d: %s\n", message.GetNumber(), oneLine(result.error).c_str());
         }
         if (options.json) {
             nlohmann::ordered_json report = nlohmann::ordered_json::array();

@@ -3,6 +3,8 @@
 // after K timer ticks, saved as a PNG picture (the 480 x 128 field at 1:1, or the whole display).
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
+#include "cli/OutputPaths.h"
+#include "cli/ProjectFiles.h"
 #include "message/PngImage.h"
 #include "message/PreviewGeometry.h"
 #include "message/PreviewSetup.h"
@@ -74,20 +76,6 @@ ClockReading clockNow()
     return clockReadingFromTm(local);
 }
 
-// Opens the project file into `app`; false after showing why.
-bool loadProject(const std::string& path, CQVRProApp& app, TerminalPrompt& prompt)
-{
-    const ProjectLocation location = ProjectLocation::fromPath(path);
-    app.SetFolder(location.folder);
-    app.SetFileName(location.fileName);
-    const size_t shown = prompt.messages().size();
-    if (LoadProject(app, false, prompt))
-        return true;
-    if (prompt.messages().size() == shown)
-        prompt.Error(app.GetLastError());
-    return false;
-}
-
 // The unit whose display is previewed: the one named on the command line (which must exist),
 // else the message's own target unit; nullopt for the generic slave. False after an error.
 bool chooseUnit(const PreviewOptions& o, const CQVRProApp& app, const CMessage& message,
@@ -110,19 +98,11 @@ bool chooseUnit(const PreviewOptions& o, const CQVRProApp& app, const CMessage& 
     return true;
 }
 
-bool mayWrite(const std::string& path, TerminalPrompt& prompt)
-{
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return true;
-    return prompt.AskYesNo(path + kTextExistsOverwriteSuffix);
-}
-
 int runPreview(const PreviewOptions& o, const ClockReading& clock, CliContext& context)
 {
     TerminalPrompt& prompt = context.prompt();
     CQVRProApp app;
-    if (!loadProject(o.projectPath, app, prompt))
+    if (!loadProjectFile(context, o.projectPath, app))
         return kExitFailure;
     const CMessage* message = app.GetMessages().PeekByNumber(static_cast<uint16_t>(o.messageNumber));
     if (!message) {
@@ -143,7 +123,7 @@ int runPreview(const PreviewOptions& o, const ClockReading& clock, CliContext& c
     for (int i = 0; i < o.ticks; ++i)
         simulation.step();
     const PixelBuffer picture = renderSheet(simulation, clock, o.sheet, o.whole);
-    if (!mayWrite(o.pngPath, prompt))
+    if (!confirmOverwrite(o.pngPath, prompt))
         return kExitFailure;
     std::string error;
     if (!writePngFile(o.pngPath, picture, error)) {

@@ -2,7 +2,8 @@
 // Q7T31 file pair (.MES and the .TOD beside it) to and from a project file.
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
-#include "cli/ProjectFileAccess.h"
+#include "cli/OutputPaths.h"
+#include "cli/ProjectFiles.h"
 #include "interchange/Q7t31Flows.h"
 #include "project/ProjectFileNames.h"
 #include "project/QVRProApp.h"
@@ -31,11 +32,11 @@ int runImport(const Q7t31Paths& paths, CliContext& context)
 int runExport(const Q7t31Paths& paths, CliContext& context)
 {
     CQVRProApp app;
-    if (!openProjectFile(paths.input, app, context.prompt()))
+    if (!loadProjectFile(context, paths.input, app))
         return kExitFailure;
     // Both files of the pair are outputs: neither is replaced without the question.
-    if (!mayReplaceOutput(paths.output, context.prompt())
-        || !mayReplaceOutput(todPathFor(paths.output).string(), context.prompt()))
+    if (!confirmOverwrite(paths.output, context.prompt())
+        || !confirmOverwrite(todPathFor(paths.output), context.prompt()))
         return kExitFailure;
     return exportQ7t31(app, paths.output, context.prompt()) ? kExitOk : kExitFailure;
 }

@@ -1,5 +1,5 @@
 // qvrctl's file commands, run as a script runs them: exit codes, outputs and the messages.
-#include "tests/cli/RunQvrctl.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +151,7 @@ TEST(QvrctlCheck, TextListsTheFailingMessages)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out.rfind("#2: ERR_MSG_", 0), 0u) << result.out;
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '#'), 1);
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << "one line per failing message";
 }
 
 TEST(QvrctlCheck, JsonShape)
