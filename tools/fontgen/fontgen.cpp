@@ -47,7 +47,7 @@ struct Bitmap {
 };
 
 // One line of sizes.conf: how a size is rendered.
-struct SizeSpec {
+struct SizeLayout {
     int size = 0;
     int blocksWide = 1;
     int blocksHigh = 1;
@@ -65,27 +65,27 @@ struct SizeSpec {
     std::exit(1);
 }
 
-std::vector<SizeSpec> readSizes(const std::string& path)
+std::vector<SizeLayout> readSizes(const std::string& path)
 {
     std::ifstream in(path);
     if (!in)
         fail("cannot read " + path);
-    std::vector<SizeSpec> specs;
+    std::vector<SizeLayout> layouts;
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream fields(line);
-        SizeSpec s;
+        SizeLayout s;
         fields >> s.size >> s.blocksWide >> s.blocksHigh >> s.fontFile >> s.inkWidth >> s.inkHeight
             >> s.emboldenX >> s.emboldenY >> s.threshold;
         if (!fields)
             fail("bad line in " + path + ": " + line);
         if (s.fontFile == "-")
             s.fontFile.clear();
-        specs.push_back(s);
+        layouts.push_back(s);
     }
-    return specs;
+    return layouts;
 }
 
 // Reads hand-drawn glyphs: "char 0xNN ..." then `height` rows of '#' and '.'.
@@ -127,7 +127,7 @@ struct Coverage {
 
 // Hinted for monochrome targets: the hinter snaps stems to whole dots, which thresholding alone
 // does not.
-Coverage renderGray(FT_Face face, int ch, int ppemX, int ppemY, const SizeSpec& s)
+Coverage renderGray(FT_Face face, int ch, int ppemX, int ppemY, const SizeLayout& s)
 {
     FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(ppemX), static_cast<FT_UInt>(ppemY));
     if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO))
@@ -176,7 +176,7 @@ Ink threshold(const Coverage& c, double level)
 }
 
 // Pixel size at which a capital 'H' is exactly the ink height.
-int capPpem(FT_Face face, const SizeSpec& s)
+int capPpem(FT_Face face, const SizeLayout& s)
 {
     for (int ppem = s.inkHeight; ppem < s.inkHeight * 3; ++ppem) {
         const Ink ink = threshold(renderGray(face, 'H', ppem, ppem, s), s.threshold);
@@ -191,7 +191,7 @@ int capPpem(FT_Face face, const SizeSpec& s)
 // still too large is rendered smaller. A letter that hangs from the x-height below the baseline
 // (g p q y) is squeezed into the x-height, so that it keeps its lower-case look instead of
 // standing as tall as a capital.
-Bitmap renderGlyph(FT_Face face, int ch, int ppem, int ppemX, int xHeight, const SizeSpec& s)
+Bitmap renderGlyph(FT_Face face, int ch, int ppem, int ppemX, int xHeight, const SizeLayout& s)
 {
     Bitmap out(s.inkWidth, s.inkHeight);
     int py = ppem, px = ppemX;
@@ -220,7 +220,7 @@ Bitmap renderGlyph(FT_Face face, int ch, int ppem, int ppemX, int xHeight, const
 
 // Glyph in font-table order: the blocks row by row, each block seven rows of six dots, one byte a
 // row with bit 5 the leftmost dot.
-std::vector<uint8_t> pack(const Bitmap& glyph, const SizeSpec& s)
+std::vector<uint8_t> pack(const Bitmap& glyph, const SizeLayout& s)
 {
     std::vector<uint8_t> bytes;
     for (int by = 0; by < s.blocksHigh; ++by)
@@ -244,7 +244,7 @@ std::string charNote(int ch)
     return std::string("'") + static_cast<char>(ch) + "'";
 }
 
-void writeTable(const std::string& dir, const SizeSpec& s, const std::map<int, Bitmap>& glyphs)
+void writeTable(const std::string& dir, const SizeLayout& s, const std::map<int, Bitmap>& glyphs)
 {
     const int perGlyph = s.blocksWide * s.blocksHigh * kBlockHeight;
     const int total = perGlyph * (kLastChar - kFirstChar + 1);
@@ -275,7 +275,7 @@ void writeTable(const std::string& dir, const SizeSpec& s, const std::map<int, B
 }
 
 // A sheet of the whole character set, 16 glyphs a row, dots drawn as on the panel.
-void writeSheet(const std::string& path, const SizeSpec& s, const std::map<int, Bitmap>& glyphs)
+void writeSheet(const std::string& path, const SizeLayout& s, const std::map<int, Bitmap>& glyphs)
 {
     const int pitch = 4, cellW = s.blocksWide * kBlockWidth + 2, cellH = s.blocksHigh * kBlockHeight + 2;
     const int cols = 16, rows = (kLastChar - kFirstChar + 1 + cols - 1) / cols;
@@ -318,7 +318,7 @@ void writeSheet(const std::string& path, const SizeSpec& s, const std::map<int, 
     std::fclose(f);
 }
 
-void dump(const SizeSpec& s, const std::map<int, Bitmap>& glyphs)
+void dump(const SizeLayout& s, const std::map<int, Bitmap>& glyphs)
 {
     for (const auto& [ch, g] : glyphs) {
         std::printf("char 0x%02X %s\n", ch, charNote(ch).c_str());
@@ -331,7 +331,7 @@ void dump(const SizeSpec& s, const std::map<int, Bitmap>& glyphs)
 }
 
 std::map<int, Bitmap> buildSize(
-    FT_Library lib, const SizeSpec& s, const std::string& glyphDir, const std::string& fontDir)
+    FT_Library lib, const SizeLayout& s, const std::string& glyphDir, const std::string& fontDir)
 {
     std::map<int, Bitmap> glyphs;
     if (!s.fontFile.empty()) {
@@ -385,7 +385,7 @@ int main(int argc, char** argv)
     FT_Library lib;
     if (FT_Init_FreeType(&lib))
         fail("cannot start FreeType");
-    for (const SizeSpec& s : readSizes(argv[1])) {
+    for (const SizeLayout& s : readSizes(argv[1])) {
         const std::map<int, Bitmap> glyphs = buildSize(lib, s, argv[2], fontDir);
         if (dumpSize && *dumpSize == s.size) {
             dump(s, glyphs);
