@@ -111,13 +111,18 @@ bool ProjectFlows::Save()
     return ok;
 }
 
+std::optional<ProjectLocation> ProjectFlows::chooseProjectFile(AskProjectMode mode)
+{
+    const auto chosen = askProjectFile(mode);
+    if (!chosen)
+        return std::nullopt;
+    return acceptChosenProjectFile(*chosen, m_prompt);
+}
+
 bool ProjectFlows::SaveAs()
 {
     Save();
-    const auto chosen = askProjectFile(AskProjectMode::Save);
-    if (!chosen)
-        return false;
-    const auto location = acceptChosenProjectFile(*chosen, m_prompt);
+    const auto location = chooseProjectFile(AskProjectMode::Save);
     if (!location)
         return false;
     const std::string previousName = m_app.GetFileName();
@@ -159,10 +164,7 @@ bool ProjectFlows::Open(bool atStartUp)
 bool ProjectFlows::ImportFromProject()
 {
     m_app.GetImportBuffer().RemoveAll();
-    const auto chosen = askProjectFile(AskProjectMode::Open);
-    if (!chosen)
-        return false;
-    const auto location = acceptChosenProjectFile(*chosen, m_prompt);
+    const auto location = chooseProjectFile(AskProjectMode::Open);
     if (!location)
         return false;
     const std::string previousName = m_app.GetFileName();

@@ -6,6 +6,7 @@
 // [UI thread]
 #include "project/ProgressSink.h"
 #include "project/ProjectFileContents.h"
+#include "project/ProjectFileNames.h"
 #include "project/QVRProApp.h"
 #include "project/UserPrompt.h"
 
@@ -82,6 +83,8 @@ public:
 
 private:
     std::optional<std::filesystem::path> askProjectFile(AskProjectMode mode);
+    // The file dialog, then the extension rule; nullopt when cancelled or refused (shown).
+    std::optional<ProjectLocation> chooseProjectFile(AskProjectMode mode);
 
     CQVRProApp& m_app;
     IUserPrompt& m_prompt;
