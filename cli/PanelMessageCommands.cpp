@@ -5,6 +5,7 @@
 #include "cli/CommandRegistry.h"
 #include "cli/PanelSession.h"
 #include "cli/ProjectFiles.h"
+#include "linkcomm/ProtocolCodes.h"
 #include "linkcomm/UploadProgress.h"
 #include "message/MessageImageBuilder.h"
 #include "project/QVRProApp.h"
@@ -62,6 +63,9 @@ private:
     IProgressSink& m_sink;
 };
 
+constexpr const char* kTextUploadFailed
+    = "The driver image was not uploaded: the file could not be read or the panel did not take a packet.";
+
 int runUploadDriver(CliContext& context, const std::string& file, bool plc)
 {
     PanelSession session(context);
@@ -73,7 +77,12 @@ int runUploadDriver(CliContext& context, const std::string& file, bool plc)
     session.progress().setText(plc ? "Uploading PLC driver..." : "Uploading driver...");
     UploadProgressAdapter progress(session.progress());
     const uint32_t result = link.comm().UploadDriverExecToPanel(file, &progress, plc);
-    link.showStatus(result);
+    // The status table has no text for a failed upload; its default ("check the cable") would
+    // mislead after a file that could not be opened or read.
+    if (result == status::kUploadFailed)
+        context.prompt().Error(kTextUploadFailed);
+    else
+        link.showStatus(result);
     return result == 0 ? kExitOk : kExitFailure;
 }
 

@@ -222,6 +222,7 @@ TEST_F(PanelCli, UploadDriverSendsTheImage)
     const ProgramResult missing = run({"upload-driver", (dir / "none.s19").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(contains(missing.err, "Unable to open")) << missing.err;
+    EXPECT_FALSE(contains(missing.err, "Error C01_4")) << "no cable advice for a missing file";
     const json state = stoppedState();
     ASSERT_EQ(state["uploads"].size(), 1u);
     EXPECT_EQ(state["uploads"][0]["complete"], true);
