@@ -89,7 +89,9 @@ void reportAllocations(benchmark::State& state, size_t allocations, size_t messa
     state.counters["messages"] = static_cast<double>(kMessages);
 }
 
-void BM_CheckAndBuildAll(benchmark::State& state)
+// Checks every message of the database once per iteration and hands it, with the checker and a
+// builder, to `afterCheck`, which returns the image bytes it produced; counts the allocations.
+template<typename AfterCheck> void checkAll(benchmark::State& state, AfterCheck afterCheck)
 {
     CMessageList list = database();
     const CNetwork net = network();
@@ -103,57 +105,37 @@ void BM_CheckAndBuildAll(benchmark::State& state)
         for (CMessage& message : list.Messages()) {
             if (!checker.check(message))
                 state.SkipWithError("a message of the benchmark does not fit");
-            const std::vector<uint8_t> image = builder.build(message);
-            bytes += image.size();
+            bytes += afterCheck(checker, builder, message);
         }
         benchmark::DoNotOptimize(bytes);
         allocations += g_allocations - before;
         checked += list.GetCount();
     }
     reportAllocations(state, allocations, checked);
+}
+
+void BM_CheckAndBuildAll(benchmark::State& state)
+{
+    checkAll(state, [](MessageChecker&, MessageImageBuilder& builder, const CMessage& message) {
+        const std::vector<uint8_t> image = builder.build(message);
+        return image.size();
+    });
 }
 BENCHMARK(BM_CheckAndBuildAll)->Unit(benchmark::kMillisecond);
 
 // The same, taking the image the check has built instead of building it again.
 void BM_CheckAndTakeImageAll(benchmark::State& state)
 {
-    CMessageList list = database();
-    const CNetwork net = network();
-    MessageChecker checker(UNITTYPE_QVRC, &net);
-    size_t allocations = 0;
-    size_t checked = 0;
-    for (auto _ : state) {
-        const size_t before = g_allocations;
-        size_t bytes = 0;
-        for (CMessage& message : list.Messages()) {
-            if (!checker.check(message))
-                state.SkipWithError("a message of the benchmark does not fit");
-            const std::vector<uint8_t> image(checker.image().begin(), checker.image().end());
-            bytes += image.size();
-        }
-        benchmark::DoNotOptimize(bytes);
-        allocations += g_allocations - before;
-        checked += list.GetCount();
-    }
-    reportAllocations(state, allocations, checked);
+    checkAll(state, [](MessageChecker& checker, MessageImageBuilder&, const CMessage&) {
+        const std::vector<uint8_t> image(checker.image().begin(), checker.image().end());
+        return image.size();
+    });
 }
 BENCHMARK(BM_CheckAndTakeImageAll)->Unit(benchmark::kMillisecond);
 
 void BM_CheckAll(benchmark::State& state)
 {
-    CMessageList list = database();
-    const CNetwork net = network();
-    MessageChecker checker(UNITTYPE_QVRC, &net);
-    size_t allocations = 0;
-    size_t checked = 0;
-    for (auto _ : state) {
-        const size_t before = g_allocations;
-        for (CMessage& message : list.Messages())
-            benchmark::DoNotOptimize(checker.check(message));
-        allocations += g_allocations - before;
-        checked += list.GetCount();
-    }
-    reportAllocations(state, allocations, checked);
+    checkAll(state, [](MessageChecker&, MessageImageBuilder&, const CMessage&) { return size_t {0}; });
 }
 BENCHMARK(BM_CheckAll)->Unit(benchmark::kMillisecond);
 

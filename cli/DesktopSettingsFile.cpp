@@ -1,5 +1,7 @@
 #include "cli/DesktopSettingsFile.h"
 
+#include "interchange/HexText.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,25 +18,14 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Section and key names are stored with "%XX" escapes (a space is "%20").
 std::string unescapedName(const std::string& name)
 {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '%' && i + 2 < name.size() && hexDigit(name[i + 1]) >= 0
-            && hexDigit(name[i + 2]) >= 0) {
-            out += static_cast<char>(hexDigit(name[i + 1]) * 16 + hexDigit(name[i + 2]));
+        if (name[i] == '%' && i + 2 < name.size() && hexDigitValue(name[i + 1]) >= 0
+            && hexDigitValue(name[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigitValue(name[i + 1]) * 16 + hexDigitValue(name[i + 2]));
             i += 2;
         } else {
             out += name[i];

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ with both cores. Extra arguments go to cmake's configure.
+# Configures (once) and builds with both cores. Usage: tools/build.sh [BUILD_DIR [CMAKE_ARGS...]]
+# (default build/). With `--target T...` after a "--", builds only those targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+dir=${1:-build}
+[ $# -gt 0 ] && shift
+configure=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do configure+=("$1"); shift; done
+[ $# -gt 0 ] && shift # the "--"
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build "${generator[@]}" "${launcher[@]}" "$@"
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S . -B "$dir" "${generator[@]}" "${launcher[@]}" "${configure[@]}"
 fi
-cmake --build build --parallel "$(nproc)"
+cmake --build "$dir" --parallel "$(nproc)" "$@"

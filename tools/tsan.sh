@@ -4,14 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-if [ ! -f build-tsan/CMakeCache.txt ]; then
-  cmake -S . -B build-tsan "${generator[@]}" "${launcher[@]}" -DQVR_SANITIZE=thread -DQVR_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build build-tsan --parallel "$(nproc)" --target test_linkcomm test_sim qvrpanel-sim
+tools/build.sh build-tsan -DQVR_SANITIZE=thread -DQVR_BUILD_BENCH=OFF -- \
+  --target test_linkcomm test_sim qvrpanel-sim
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 build-tsan/bin/test_linkcomm --gtest_brief=1
 build-tsan/bin/test_sim --gtest_brief=1

@@ -1,4 +1,5 @@
 #include "tests/projectfile/ProjectFixtures.h"
+#include "tests/support/TestMessages.h"
 
 #include <fstream>
 #include <iterator>
@@ -7,14 +8,6 @@
 namespace qvr::test {
 
 namespace {
-
-CMessage message(uint16_t number, const std::string& text)
-{
-    CMessage m;
-    m.SetNumber(number);
-    m.SetText(text);
-    return m;
-}
 
 void addMessages(CMessageList& list)
 {

@@ -5,12 +5,14 @@
 #include "project/Network.h"
 #include "project/ProjectHeader.h"
 #include "project/SystemAttributesLayout.h"
+#include "tests/support/TestMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 using namespace qvr::q7t31;
+using qvr::test::message;
 
 namespace {
 
@@ -27,14 +29,6 @@ std::vector<std::string> linesOf(const std::string& text)
         pos = end + 2;
     }
     return lines;
-}
-
-CMessage message(uint16_t number, std::string text)
-{
-    CMessage m;
-    m.SetNumber(number);
-    m.SetText(std::move(text));
-    return m;
 }
 
 struct Project {

@@ -3,6 +3,7 @@
 #include "project/QVRProApp.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestMessages.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@ using namespace qvr;
 using namespace qvr::test;
 
 namespace {
-
-CMessage message(uint16_t number, const std::string& text)
-{
-    CMessage m;
-    m.SetNumber(number);
-    m.SetText(text);
-    return m;
-}
 
 // Saves a small project (three messages, one for a slave; a time-of-day entry; checksum
 // kind CRC) as `name` in `folder`; returns its path.
