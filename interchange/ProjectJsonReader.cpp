@@ -121,10 +121,11 @@ std::string indexed(const std::string& path, size_t index)
     return path + "[" + std::to_string(index) + "]";
 }
 
-// A sub type is stored as one byte read back sign-extended, so only these survive the file.
-constexpr int64_t kMaxStoredSubType = 127;
+// Type fields are stored as one byte each and read back unsigned; a negative main type (as older
+// outputs showed a byte of 0x80 or more) is taken as its byte.
+constexpr int64_t kMaxStoredSubType = 255;
 constexpr int64_t kMinStoredMainType = -128;
-constexpr int64_t kMaxStoredMainType = 127;
+constexpr int64_t kMaxStoredMainType = 255;
 
 void readDatasetKeys(const Fields& f, CMessageAttributes& a)
 {

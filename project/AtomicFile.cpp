@@ -1,11 +1,13 @@
 #include "project/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace qvr {
@@ -26,15 +28,21 @@ bool keepPermissions(int fd, const std::filesystem::path& path)
     return ::fchmod(fd, st.st_mode & 07777) == 0;
 }
 
+// Temporaries are named ".<file name>.<writer's process id>-<counter>.tmp" beside the file.
+std::string temporaryPrefix(const std::filesystem::path& path)
+{
+    return "." + path.filename().string() + ".";
+}
+
 // A fresh file beside `path`, named after it; -1 with errno when none can be created.
 int createTemporary(const std::filesystem::path& path, std::string& temp)
 {
     static std::atomic<unsigned> counter {0};
     const std::filesystem::path folder = path.parent_path();
     const std::string prefix
-        = (folder.empty() ? std::string() : folder.string() + "/") + "." + path.filename().string();
+        = (folder.empty() ? std::string() : folder.string() + "/") + temporaryPrefix(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = prefix + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        temp = prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -64,6 +72,40 @@ void syncFolder(const std::filesystem::path& folder)
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+}
+
+// The process id in the name of one of `path`'s temporaries, or 0 when `name` is not one.
+pid_t writerOfTemporary(const std::string& name, const std::string& prefix)
+{
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
+        return 0;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size() - 4;
+    pid_t pid = 0;
+    const auto [dash, error] = std::from_chars(first, last, pid);
+    if (error != std::errc() || dash == first || dash == last || *dash != '-' || pid <= 0)
+        return 0;
+    unsigned counter = 0;
+    const auto [end, counterError] = std::from_chars(dash + 1, last, counter);
+    return counterError == std::errc() && end == last ? pid : 0;
+}
+
+// A save killed between writing and renaming leaves its temporary behind; nothing else would
+// ever remove it. Only temporaries whose writer no longer runs are removed, so a save of the
+// same file in progress elsewhere keeps its own.
+void removeStaleTemporaries(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    const std::string prefix = temporaryPrefix(path);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const pid_t writer = writerOfTemporary(name, prefix);
+        if (writer == 0 || writer == ::getpid())
+            continue;
+        if (::kill(writer, 0) != 0 && errno == ESRCH)
+            ::unlink(it->path().c_str());
     }
 }
 
@@ -100,6 +142,7 @@ bool writeFileAtomically(
         return false;
     }
     syncFolder(path.parent_path());
+    removeStaleTemporaries(path);
     return true;
 }
 

@@ -48,12 +48,6 @@ void writeGroup(ByteWriter& w, const CGroup& group)
         writeUnit(w, unit);
 }
 
-// A stored byte widened as the file's readers always have: sign-extended.
-int16_t signExtended(uint8_t byte)
-{
-    return static_cast<int8_t>(byte);
-}
-
 std::optional<CUnit> readUnit(ByteReader& r, uint16_t groupNumber)
 {
     r.skip(1); // the unit's own copy of its group number: the owning group's number counts
@@ -66,8 +60,9 @@ std::optional<CUnit> readUnit(ByteReader& r, uint16_t groupNumber)
         return std::nullopt;
     CUnit unit(groupNumber, *number);
     unit.SetUnitName(*name);
-    unit.SetType(static_cast<ENUM_UNITTYPE_MAIN>(signExtended(*mainType)),
-        static_cast<uint16_t>(signExtended(*subType)));
+    // Type bytes read as the unsigned values they were written from, so that 0x80 and above
+    // come back as themselves through every other format.
+    unit.SetType(static_cast<ENUM_UNITTYPE_MAIN>(*mainType), static_cast<uint16_t>(*subType));
     unit.SetNotes(*notes);
     return unit;
 }
@@ -80,8 +75,8 @@ std::optional<CGroup> readGroup(ByteReader& r)
     const auto unitCount = r.u16be();
     if (r.failed())
         return std::nullopt;
-    const int16_t number = signExtended(*numberByte);
-    if (number < 0 || number > CGroup::kMaxGroupNumber)
+    const uint16_t number = *numberByte;
+    if (number > CGroup::kMaxGroupNumber)
         return std::nullopt;
     CGroup group(static_cast<uint16_t>(number), *name, *notes);
     for (uint16_t i = 0; i < *unitCount; ++i) {

@@ -42,11 +42,6 @@ struct Input {
     }
 };
 
-int32_t signExtended(uint8_t byte)
-{
-    return static_cast<int8_t>(byte);
-}
-
 // The version bytes sit 11 bytes before the end of the header; the signature and program name
 // before them are not compared.
 bool readHeader(Input& in, const ProgramVersion& program, ProjectReadResult& result)
@@ -92,10 +87,11 @@ bool readPanelInfo(Input& in, CProjectHeader& header)
     if (!info)
         return false;
     const auto& b = *info;
-    header.SetMasterModel(static_cast<ENUM_UNITTYPE_MAIN>(signExtended(b[kPanelInfoMasterMain])),
-        static_cast<uint16_t>(signExtended(b[kPanelInfoMasterSub])));
+    // Bytes read unsigned: a type of 0x80 or more comes back as the value written.
+    header.SetMasterModel(static_cast<ENUM_UNITTYPE_MAIN>(b[kPanelInfoMasterMain]),
+        static_cast<uint16_t>(b[kPanelInfoMasterSub]));
     // An option outside the memory list keeps the default.
-    header.SetMemoryOption(signExtended(b[kPanelInfoMemory]));
+    header.SetMemoryOption(b[kPanelInfoMemory]);
     const uint16_t address = static_cast<uint16_t>((b[kPanelInfoAddress] << 8) | b[kPanelInfoAddress + 1]);
     header.SetMasterGroup(address >> kAddressGroupShift);
     header.SetMasterUnit(address & kAddressUnitMask);

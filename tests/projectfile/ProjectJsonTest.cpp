@@ -1,6 +1,7 @@
 // The project as JSON: a rich project survives the round trip, and what the file cannot hold
 // is refused with the field named.
 #include "interchange/ProjectJson.h"
+#include "project/ProjectFileReader.h"
 #include "tests/projectfile/ProjectFixtures.h"
 
 #include <gtest/gtest.h>
@@ -141,3 +142,37 @@ INSTANTIATE_TEST_SUITE_P(Fields, ProjectJsonRefusals,
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Type bytes of 0x80 and more read back as the values written (not sign-extended), so a file
+// that to-json shows goes through from-json to the same bytes.
+TEST(ProjectJson, TypeBytesFromTheFileComeBackThroughJson)
+{
+    struct Case {
+        uint8_t main;
+        uint8_t sub;
+    };
+    for (const Case c : {Case {26, 5}, Case {0x7F, 0x7F}, Case {0x80, 0x80}, Case {0xFF, 0xFF}}) {
+        SCOPED_TRACE(testing::Message() << "main " << int(c.main) << " sub " << int(c.sub));
+        ProjectFileContents written;
+        written.header.SetMasterModel(static_cast<ENUM_UNITTYPE_MAIN>(c.main), c.sub);
+        CUnit unit(0, 7);
+        unit.SetType(static_cast<ENUM_UNITTYPE_MAIN>(c.main), c.sub);
+        ASSERT_TRUE(written.network.AddUnit(unit));
+        const std::vector<uint8_t> bytes = test::encodeProject(written);
+
+        ProjectFileContents read;
+        ASSERT_TRUE(ProjectFileReader().decode(bytes, read).ok);
+        EXPECT_EQ(read.header.GetMasterMainType(), c.main);
+        EXPECT_EQ(read.header.GetMasterSubType(), c.sub);
+        const json doc = json::parse(projectToJson(read.view()));
+        EXPECT_EQ(doc["network"][0]["units"][1]["main"], c.main);
+        EXPECT_EQ(doc["network"][0]["units"][1]["sub"], c.sub);
+
+        ProjectFileContents back;
+        const auto result = projectFromJson(doc.dump(), back);
+        ASSERT_TRUE(result.ok) << result.error;
+        back.header.SetVersion(
+            read.header.GetVersionMajor(), read.header.GetVersionMinor(), read.header.GetVersionRevision());
+        EXPECT_EQ(test::encodeProject(back), bytes);
+    }
+}
