@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -321,12 +323,15 @@ bool PanelSimulator::writeState(const std::filesystem::path& file) const
     std::filesystem::path temporary = file;
     temporary += ".tmp";
     {
+        errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << json;
         out.flush();
         if (!out) {
+            const int error = errno;
             std::lock_guard lock(m_impl->mutex);
-            m_impl->setError("cannot write " + temporary.string());
+            m_impl->setError("cannot write " + temporary.string()
+                + (error != 0 ? ": " + std::string(std::strerror(error)) : ""));
             return false;
         }
     }

@@ -1,6 +1,12 @@
 #include "sim/SimOptions.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 
 namespace qvr::sim {
 
@@ -90,6 +96,27 @@ std::optional<CHECKSUM_TYPE> parseChecksumName(const std::string& text)
         if (text == name)
             return kind;
     return std::nullopt;
+}
+
+std::string stateFileProblem(const std::string& path)
+{
+    struct stat st { };
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return path + " is a folder";
+    // The state is written to a temporary beside the file and renamed over it.
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
+    std::string why;
+    if (::stat(folder.c_str(), &st) != 0
+        || (S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) != 0))
+        why = std::strerror(errno);
+    else if (!S_ISDIR(st.st_mode))
+        why = "not a folder";
+    else
+        return {};
+    std::string problem = "cannot write ";
+    problem.append(path).append(": ").append(folder.string()).append(": ").append(why);
+    return problem;
 }
 
 } // namespace qvr::sim

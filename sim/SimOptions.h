@@ -23,4 +23,9 @@ std::optional<uint16_t> parseGroupUnit(const std::string& text);
 // "none", "crc", "xor", "or" or "sum".
 std::optional<CHECKSUM_TYPE> parseChecksumName(const std::string& text);
 
+// Why the --state file could not be written later (its folder is missing or not writable, or it
+// names a folder), or "" when it can. Checked at start, so that a run whose state would be lost
+// is refused before it begins instead of after.
+std::string stateFileProblem(const std::string& path);
+
 } // namespace qvr::sim

@@ -2,7 +2,8 @@
 // pseudo-terminal. Prints "TCP <host> <port>", "PTY <path>" (with --pty) and "READY", then
 // serves until SIGTERM or SIGINT, writing --state FILE then and on SIGUSR1. SIGUSR2 stands for
 // the operator pressing ENTER in Tape-Out mode.
-// Exit codes: 0 after a signal, 1 when it cannot start, 2 for a usage error.
+// Exit codes: 0 after a signal, 1 when it cannot start or the state could not be written at the
+// end, 2 for a usage error (a --state file that could not be written is one).
 #include "sim/PanelSimulator.h"
 #include "sim/SimOptions.h"
 
@@ -106,10 +107,12 @@ bool buildConfig(const Options& o, PanelSimConfig& config)
         && addNumbers(o.drop, f.dropRequests, "--drop") && addNumbers(o.echo, f.echoRequests, "--echo");
 }
 
-void saveState(const PanelSimulator& sim, const std::string& file)
+bool saveState(const PanelSimulator& sim, const std::string& file)
 {
-    if (!file.empty() && !sim.writeState(file))
-        std::fprintf(stderr, "qvrpanel-sim: %s\n", sim.lastError().c_str());
+    if (file.empty() || sim.writeState(file))
+        return true;
+    std::fprintf(stderr, "qvrpanel-sim: %s\n", sim.lastError().c_str());
+    return false;
 }
 
 // Serves until SIGTERM or SIGINT. The signals are blocked in every thread and taken here.
@@ -123,8 +126,7 @@ int serveUntilSignalled(PanelSimulator& sim, const sigset_t& signals, const std:
             sim.triggerTapeOut();
         } else if (signal == SIGTERM || signal == SIGINT) {
             sim.stop();
-            saveState(sim, stateFile);
-            return 0;
+            return saveState(sim, stateFile) ? 0 : 1;
         }
     }
 }
@@ -144,6 +146,12 @@ int main(int argc, char** argv)
     PanelSimConfig config;
     if (!buildConfig(options, config))
         return 2;
+    if (!options.stateFile.empty()) {
+        if (const std::string problem = stateFileProblem(options.stateFile); !problem.empty()) {
+            std::fprintf(stderr, "qvrpanel-sim: --state: %s\n", problem.c_str());
+            return 2;
+        }
+    }
     const auto hostPort = parseHostPort(options.tcp);
     if (!hostPort) {
         std::fprintf(stderr, "qvrpanel-sim: --tcp wants HOST:PORT, not \"%s\"\n", options.tcp.c_str());

@@ -191,6 +191,22 @@ TEST(SimProgram, FaultOptionsReachThePanel)
     EXPECT_EQ(sim.waitExit(), 0);
 }
 
+// A state that cannot be written when the panel stops is a failure, not a quiet exit 0.
+TEST(SimProgram, StateThatCannotBeWrittenAtTheEndExitsOne)
+{
+    const auto dir = scratchDir("sim-state-lost");
+    const auto folder = dir / "gone";
+    std::filesystem::create_directory(folder);
+    SimProcess sim({"--tcp", "127.0.0.1:0", "--state", (folder / "state.json").string()});
+    ASSERT_TRUE(sim.line().starts_with("TCP ")) << sim.errors();
+    ASSERT_EQ(sim.line(), "READY");
+    std::filesystem::remove(folder);
+    sim.signal(SIGTERM);
+    EXPECT_EQ(sim.waitExit(), 1);
+    EXPECT_NE(sim.errors().find("cannot write " + (folder / "state.json.tmp").string()), std::string::npos)
+        << sim.errors();
+}
+
 struct BadStart {
     const char* name;
     std::vector<std::string> args;
@@ -215,6 +231,10 @@ INSTANTIATE_TEST_SUITE_P(Sim, SimProgramRefuses,
         BadStart {"MalformedRefusal", {"--refuse", "11"}, 2, "--refuse"},
         BadStart {"BothTapeModes", {"--tape-in", "/tmp/x", "--tape-out", "/etc/hostname"}, 2, "exclude"},
         BadStart {"UnknownOption", {"--bogus"}, 2, "bogus"},
+        // A state that could not be saved at the end is refused at the start, with the reason.
+        BadStart {"StateFolderMissing", {"--state", "/nonexistent/dir/s.json"}, 2,
+            "--state: cannot write /nonexistent/dir/s.json: /nonexistent/dir: No such file or directory"},
+        BadStart {"StateIsAFolder", {"--state", "/tmp"}, 2, "--state: /tmp is a folder"},
         // Refused before any socket is opened: the simulator never leaves the loopback.
         BadStart {"NonLoopbackAddress", {"--tcp", "192.0.2.1:0"}, 1, "--allow-remote"}),
     [](const auto& info) { return std::string(info.param.name); });
