@@ -4,6 +4,7 @@
 #include "cli/ProjectFiles.h"
 #include "interchange/Latin1.h"
 #include "message/MessageChecker.h"
+#include "message/TextValidation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -29,6 +30,18 @@ std::string oneLine(std::string text)
     return text;
 }
 
+// A stored text holding bytes the panel cannot show fails the check too (a file written by other
+// software, or by this one before texts were checked); its text comes first.
+void addTextProblem(const CMessage& message, MessageCheckResult& result)
+{
+    const auto problem = findStoredTextProblem(message.GetText());
+    if (!problem)
+        return;
+    const std::string text = "stored text, " + describeTextProblem(*problem);
+    result.error = result.ok ? text : text + "; " + result.error;
+    result.ok = false;
+}
+
 int runCheck(CliContext& context, const CheckOptions& options)
 {
     CQVRProApp app;
@@ -38,11 +51,12 @@ int runCheck(CliContext& context, const CheckOptions& options)
     nlohmann::ordered_json messages = nlohmann::ordered_json::array();
     int failed = 0;
     for (CMessage& message : app.GetMessages().Messages()) {
-        const MessageCheckResult result = checker.evaluate(message);
+        MessageCheckResult result = checker.evaluate(message);
+        addTextProblem(message, result);
         if (!result.ok) {
             ++failed;
             if (!options.json)
-                std::printf("#%d: %s\n", message.GetNumber(), oneLine(result.error).c_str());
+                std::printf("#%d: %s\n", message.GetNumber(), latin1ToUtf8(oneLine(result.error)).c_str());
         }
         if (options.json) {
             nlohmann::ordered_json report = nlohmann::ordered_json::array();

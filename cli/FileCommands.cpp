@@ -3,6 +3,7 @@
 #include "cli/CommandRegistry.h"
 #include "cli/OutputPaths.h"
 #include "cli/ProjectFiles.h"
+#include "interchange/Latin1.h"
 #include "interchange/ProjectJson.h"
 #include "project/Panel.h"
 #include "project/ProjectFileLayout.h"
@@ -115,7 +116,7 @@ int runFromJson(CliContext& context, const std::string& input, const std::string
     auto contents = std::make_unique<ProjectFileContents>();
     const ProjectJsonResult result = projectFromJson(*text, *contents);
     if (!result.ok) {
-        context.prompt().note(input + ": " + result.error);
+        context.prompt().note(input + ": " + latin1ToUtf8(result.error));
         return kExitFailure;
     }
     CQVRProApp app;

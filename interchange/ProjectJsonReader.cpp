@@ -5,6 +5,7 @@
 #include "interchange/ProjectJson.h"
 #include "message/MessageImageBuilder.h"
 #include "message/MessageText.h"
+#include "message/TextValidation.h"
 #include "project/ProjectFileLayout.h"
 #include "project/ProjectFileNetwork.h"
 
@@ -300,7 +301,11 @@ std::unique_ptr<CMessage> readMessage(const json& object, const std::string& pat
     } else if (const auto bytes = f.hex("text_hex")) {
         m->SetText(std::string(bytes->begin(), bytes->end()));
     } else {
-        m->SetText(parseCodeForm(f.text("text", "")));
+        const std::string code = f.text("text", "");
+        if (const auto problem = findCodeFormProblem(code))
+            refuse(f.pathOf("text"),
+                "message " + std::to_string(m->GetNumber()) + ", " + describeTextProblem(*problem));
+        m->SetText(parseCodeForm(code));
     }
     return m;
 }

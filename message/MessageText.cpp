@@ -67,8 +67,24 @@ void appendCodeFormItem(std::string& out, const std::vector<TextItem>& items, si
     }
 }
 
-// The bytes a code-form sequence at `pos` stands for, and how many characters it spans; 0 when
-// nothing starts there.
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+constexpr unsigned kHighestMessageNumber = 65534;
+
+} // namespace
+
 size_t matchCodeFormSequence(std::string_view code, size_t pos, std::string& bytes)
 {
     if (const std::optional<TokenMatch> token = matchToken(code, pos)) {
@@ -98,24 +114,6 @@ size_t matchCodeFormSequence(std::string_view code, size_t pos, std::string& byt
     }
     return 0;
 }
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimBlanks(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-constexpr unsigned kHighestMessageNumber = 65534;
-
-} // namespace
 
 std::string storedTextToCodeForm(std::string_view stored)
 {

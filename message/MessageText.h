@@ -34,6 +34,10 @@ std::string storedTextToPlainForm(std::string_view stored);
 // characters in an imported cell becomes a clock field.)
 std::string parseCodeForm(std::string_view code);
 
+// The bytes a code-form sequence (a token, a size or colour code, a line end or the caret escape)
+// at `pos` stands for, and how many characters it spans; 0 when none starts there.
+size_t matchCodeFormSequence(std::string_view code, size_t pos, std::string& bytes);
+
 // The code form of a chain list: each number in decimal followed by a comma ("12,15,").
 std::string chainToCodeForm(std::span<const uint16_t> chain);
 
