@@ -50,6 +50,8 @@ public:
     bool isQVRD() const { return m_isQVRD; }
     bool hasModes() const { return m_driver.kind == PlcDriverKind::Kestrel; }
     kestrel::Mode mode() const { return m_mode; }
+    // The mode the attribute set holds now (its markers).
+    kestrel::Mode storedMode() const { return kestrel::readMode(m_set); }
     // The Allen-Bradley mode: its page opened on the same bytes, as "Edit Attributes" does.
     void setMode(kestrel::Mode mode);
     // The page as the dialog shows it on opening (reopened from the bytes).

@@ -1,0 +1,18 @@
+# Lists the dynamic symbols a plug-in defines and fails unless they are exactly the six of the
+# driver contract. Usage: cmake -DLIBRARY=path -P CheckExports.cmake
+execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^ \n]+\n" lines "${listing}")
+set(symbols)
+foreach(line ${lines})
+  string(STRIP "${line}" name)
+  list(APPEND symbols ${name})
+endforeach()
+list(SORT symbols)
+set(expected DisplaySystemAttribDialog Plc_Mfg_Code Plc_Model_Code Plc_Name Plc_Protocol_code SetDefaultSystemAttrib)
+if(NOT symbols STREQUAL expected)
+  message(FATAL_ERROR "${LIBRARY} exports: ${symbols}\nexpected exactly: ${expected}")
+endif()
+message(STATUS "${LIBRARY}: ${symbols}")
