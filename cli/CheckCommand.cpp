@@ -2,6 +2,8 @@
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
 #include "cli/ProjectFiles.h"
+#include "cli/StandardOutput.h"
+#include "interchange/JsonWriter.h"
 #include "interchange/Latin1.h"
 #include "message/MessageChecker.h"
 #include "message/TextValidation.h"
@@ -42,32 +44,59 @@ void addTextProblem(const CMessage& message, MessageCheckResult& result)
     result.ok = false;
 }
 
+void writeResult(JsonWriter& w, const CMessage& message, const MessageCheckResult& result)
+{
+    w.beginObject();
+    w.key("number").value(int64_t {message.GetNumber()});
+    w.key("ok").value(result.ok);
+    w.key("report").beginArray();
+    for (const auto& line : result.report)
+        w.latin1(line);
+    w.endArray();
+    w.key("error").latin1(result.error);
+    w.endObject();
+}
+
+// One message after another into the output: the results never pile up in memory.
+int checkToJson(CMessageList& messages, MessageChecker& checker)
+{
+    JsonWriter w(standardOutput());
+    w.beginObject();
+    w.key("messages").beginArray();
+    int64_t failed = 0;
+    for (CMessage& message : messages.Messages()) {
+        if (w.failed())
+            break;
+        MessageCheckResult result = checker.evaluate(message);
+        addTextProblem(message, result);
+        failed += result.ok ? 0 : 1;
+        writeResult(w, message, result);
+    }
+    w.endArray();
+    w.key("failed").value(failed);
+    w.endObject();
+    w.raw("\n");
+    const bool written = w.finish();
+    return written && failed == 0 ? kExitOk : kExitFailure;
+}
+
 int runCheck(CliContext& context, const CheckOptions& options)
 {
     CQVRProApp app;
     if (!loadProjectFile(context, options.file, app))
         return options.json ? context.failJson() : kExitFailure;
     MessageChecker checker(app.GetHeader(), app.GetNetwork());
-    nlohmann::ordered_json messages = nlohmann::ordered_json::array();
+    if (options.json)
+        return checkToJson(app.GetMessages(), checker);
     int failed = 0;
     for (CMessage& message : app.GetMessages().Messages()) {
         MessageCheckResult result = checker.evaluate(message);
         addTextProblem(message, result);
         if (!result.ok) {
             ++failed;
-            if (!options.json)
-                std::printf("#%d: %s\n", message.GetNumber(), latin1ToUtf8(oneLine(result.error)).c_str());
-        }
-        if (options.json) {
-            nlohmann::ordered_json report = nlohmann::ordered_json::array();
-            for (const auto& line : result.report)
-                report.push_back(latin1ToUtf8(line));
-            messages.push_back({{"number", message.GetNumber()}, {"ok", result.ok}, {"report", report},
-                {"error", latin1ToUtf8(result.error)}});
+            std::printf("#%d: %s\n", message.GetNumber(), latin1ToUtf8(oneLine(result.error)).c_str());
         }
     }
-    if (options.json)
-        CliContext::printJson({{"messages", messages}, {"failed", failed}});
     return failed > 0 ? kExitFailure : kExitOk;
 }
 

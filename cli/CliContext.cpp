@@ -1,11 +1,11 @@
 #include "cli/CliContext.h"
 
+#include "cli/StandardOutput.h"
 #include "interchange/Latin1.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <iostream>
 
 namespace qvr::cli {
 
@@ -28,8 +28,8 @@ void CliContext::setAction(CLI::App* command, std::function<int()> action)
 
 void CliContext::printJson(const nlohmann::ordered_json& document)
 {
-    std::cout << document.dump(2) << '\n';
-    std::cout.flush();
+    standardOutput().write(document.dump(2) + '\n');
+    standardOutput().flush();
 }
 
 int CliContext::failJson()

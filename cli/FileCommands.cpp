@@ -3,6 +3,7 @@
 #include "cli/CommandRegistry.h"
 #include "cli/OutputPaths.h"
 #include "cli/ProjectFiles.h"
+#include "cli/StandardOutput.h"
 #include "interchange/Latin1.h"
 #include "interchange/ProjectJson.h"
 #include "project/Panel.h"
@@ -90,8 +91,8 @@ int runToJson(CliContext& context, const std::string& file)
     CQVRProApp app;
     if (!loadProjectFile(context, file, app))
         return kExitFailure;
-    std::cout << projectToJson(projectView(app)) << '\n';
-    return kExitOk;
+    // A failed write is told once, with its cause, at the end of the run.
+    return writeProjectJson(projectView(app), standardOutput()) ? kExitOk : kExitFailure;
 }
 
 std::optional<std::string> readText(const std::string& path)

@@ -3,6 +3,7 @@
 // the outcome to the exit codes (0 ok, 1 failure, 2 usage).
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
+#include "cli/StandardOutput.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     using namespace qvr::cli;
+    reportOutputErrorsAsErrors();
     CLI::App app {"QVRPro projects, interchange files and panels from the command line.", "qvrctl"};
     app.set_version_flag("--version", "qvrctl " QVR_PROGRAM_VERSION);
     app.require_subcommand(1);
@@ -29,6 +31,10 @@ int main(int argc, char** argv)
         return code == 0 ? kExitOk : kExitUsage;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qvrctl: %s\n", e.what());
+        return kExitFailure;
+    }
+    if (const std::string failure = standardOutputFailure(); !failure.empty()) {
+        std::fprintf(stderr, "qvrctl: cannot write the output: %s\n", failure.c_str());
         return kExitFailure;
     }
     return context.exitCode();

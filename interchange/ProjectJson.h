@@ -5,6 +5,7 @@
 // its default, and whatever the project file could not hold is refused with a text that names
 // the field.
 // [any thread]: pure functions over the caller's records.
+#include "interchange/OutputSink.h"
 #include "project/ProjectFileContents.h"
 
 #include <string>
@@ -15,6 +16,9 @@ namespace qvr {
 // The document, indented by two blanks. Options are written as the master's rules leave them;
 // each message carries its code form, stored bytes, plain form and image.
 std::string projectToJson(const ProjectView& project);
+// The same document followed by a line end, written to `out` as it is produced: the memory it
+// takes does not grow with the project. False when `out` failed (the rest is not written).
+bool writeProjectJson(const ProjectView& project, OutputSink& out);
 
 struct ProjectJsonResult {
     bool ok = false;

@@ -1,129 +1,172 @@
-// The project as JSON: the writing half of ProjectJson.h.
-#include "interchange/HexText.h"
-#include "interchange/Latin1.h"
+// The project as JSON: the writing half of ProjectJson.h. Each record is written as it is
+// visited, so the document never exists whole in memory.
+#include "interchange/JsonWriter.h"
 #include "interchange/ProjectJson.h"
 #include "message/MessageImage.h"
 #include "message/MessageImageBuilder.h"
 #include "message/MessageText.h"
 
-#include <nlohmann/json.hpp>
-
 namespace qvr {
-
-using json = nlohmann::ordered_json;
 
 namespace {
 
-json attributesJson(const CMessageAttributes& a, ENUM_UNITTYPE_MAIN master)
+void writeFlags(JsonWriter& w, std::initializer_list<std::pair<const char*, bool>> flags)
+{
+    for (const auto& [name, flag] : flags)
+        w.key(name).value(flag);
+}
+
+void writeNumbers(JsonWriter& w, std::initializer_list<std::pair<const char*, int64_t>> numbers)
+{
+    for (const auto& [name, number] : numbers)
+        w.key(name).value(number);
+}
+
+void writeAttributes(JsonWriter& w, const CMessageAttributes& a, ENUM_UNITTYPE_MAIN master)
 {
     const ModelOptions model = modelOptions(a, master);
-    return {
-        {"dataset_keys_disabled", model.datasetKeyDisabled},
-        {"scrolling", a.GetScrollingEnabled()},
-        {"scroll_left", a.GetScrollLeft()},
-        {"bottom_line", a.GetBottomLine()},
-        {"top_line", a.GetTopLine()},
-        {"scroll_line", a.GetScrollLine()},
-        {"repeat_scrolling", a.GetRepeatScrolling()},
-        {"scroll_rate", a.GetScrollRate()},
-        {"send_to_printer", a.GetSendToPrinter()},
-        {"print_one_line", a.GetPrintOnOneLine()},
-        {"print_crlf", a.GetPrintCrLf()},
-        {"chained", a.GetChained()},
-        {"chain_repeat", a.GetChainRepeat()},
-        {"clear_display", a.GetClearDisplay()},
-        {"center", a.GetCenter()},
-        {"blink", a.GetBlink()},
-        {"energize_alarm_relay", model.energizeAlarmRelay},
-        {"suppress_on_master", model.suppressOnMaster},
-        {"log_message", model.logMessage},
-        {"display_on_slaves", model.displayOnSlaves},
-        {"target_group", a.GetTargetGroup()},
-        {"target_unit", a.GetTargetUnit()},
-        {"frame_rows", model.frameRowsEnabled},
-        {"upper_row", a.GetUpperRow()},
-        {"lower_row", a.GetLowerRow()},
-    };
+    w.beginObject();
+    w.key("dataset_keys_disabled").beginArray();
+    for (const bool disabled : model.datasetKeyDisabled)
+        w.value(disabled);
+    w.endArray();
+    writeFlags(w, {{"scrolling", a.GetScrollingEnabled()}, {"scroll_left", a.GetScrollLeft()}});
+    writeNumbers(w,
+        {{"bottom_line", a.GetBottomLine()}, {"top_line", a.GetTopLine()},
+            {"scroll_line", a.GetScrollLine()}});
+    w.key("repeat_scrolling").value(a.GetRepeatScrolling());
+    w.key("scroll_rate").value(int64_t {a.GetScrollRate()});
+    writeFlags(w,
+        {{"send_to_printer", a.GetSendToPrinter()}, {"print_one_line", a.GetPrintOnOneLine()},
+            {"print_crlf", a.GetPrintCrLf()}, {"chained", a.GetChained()},
+            {"chain_repeat", a.GetChainRepeat()}, {"clear_display", a.GetClearDisplay()},
+            {"center", a.GetCenter()}, {"blink", a.GetBlink()},
+            {"energize_alarm_relay", model.energizeAlarmRelay},
+            {"suppress_on_master", model.suppressOnMaster}, {"log_message", model.logMessage},
+            {"display_on_slaves", model.displayOnSlaves}});
+    writeNumbers(w, {{"target_group", a.GetTargetGroup()}, {"target_unit", a.GetTargetUnit()}});
+    w.key("frame_rows").value(model.frameRowsEnabled);
+    writeNumbers(w, {{"upper_row", a.GetUpperRow()}, {"lower_row", a.GetLowerRow()}});
+    w.endObject();
 }
 
-json headerJson(const CProjectHeader& h)
+void writeHeader(JsonWriter& w, const CProjectHeader& h)
 {
-    return {
-        {"description", latin1ToUtf8(h.GetDescription())},
-        {"master_main", static_cast<int>(h.GetMasterMainType())},
-        {"master_sub", h.GetMasterSubType()},
-        {"memory_option", h.GetMemoryOption()},
-        {"master_group", h.GetMasterGroup()},
-        {"master_unit", h.GetMasterUnit()},
-        {"version", {h.GetVersionMajor(), h.GetVersionMinor(), h.GetVersionRevision()}},
-    };
+    w.beginObject();
+    w.key("description").latin1(h.GetDescription());
+    writeNumbers(w,
+        {{"master_main", static_cast<int>(h.GetMasterMainType())}, {"master_sub", h.GetMasterSubType()},
+            {"memory_option", h.GetMemoryOption()}, {"master_group", h.GetMasterGroup()},
+            {"master_unit", h.GetMasterUnit()}});
+    w.key("version").beginArray();
+    for (const int64_t part : {h.GetVersionMajor(), h.GetVersionMinor(), h.GetVersionRevision()})
+        w.value(part);
+    w.endArray();
+    w.endObject();
 }
 
-json networkJson(const CNetwork& network)
+void writeUnit(JsonWriter& w, const CUnit& unit)
 {
-    json groups = json::array();
+    w.beginObject();
+    w.key("number").value(int64_t {unit.GetUnitNumber()});
+    w.key("name").latin1(unit.GetUnitName());
+    w.key("notes").latin1(unit.GetNotes());
+    writeNumbers(w, {{"main", static_cast<int>(unit.GetMainType())}, {"sub", unit.GetSubType()}});
+    w.endObject();
+}
+
+void writeNetwork(JsonWriter& w, const CNetwork& network)
+{
+    w.beginArray();
     for (const CGroup& group : network.GetGroups()) {
-        json units = json::array();
-        for (const CUnit& unit : group.GetUnits()) {
-            units.push_back({{"number", unit.GetUnitNumber()}, {"name", latin1ToUtf8(unit.GetUnitName())},
-                {"notes", latin1ToUtf8(unit.GetNotes())}, {"main", static_cast<int>(unit.GetMainType())},
-                {"sub", unit.GetSubType()}});
-        }
-        groups.push_back({{"number", group.GetGroupNumber()}, {"name", latin1ToUtf8(group.GetGroupName())},
-            {"notes", latin1ToUtf8(group.GetNotes())}, {"units", units}});
+        w.beginObject();
+        w.key("number").value(int64_t {group.GetGroupNumber()});
+        w.key("name").latin1(group.GetGroupName());
+        w.key("notes").latin1(group.GetNotes());
+        w.key("units").beginArray();
+        for (const CUnit& unit : group.GetUnits())
+            writeUnit(w, unit);
+        w.endArray();
+        w.endObject();
     }
-    return groups;
+    w.endArray();
 }
 
-json timeOfDayJson(const CTodMessageList& list)
+void writeTimeOfDay(JsonWriter& w, const CTodMessageList& list)
 {
-    json entries = json::array();
+    w.beginObject();
+    w.key("default_enabled").value(list.IsDefaultMessageEnabled());
+    w.key("default_number").value(int64_t {list.GetDefaultMessageNumber()});
+    w.key("entries").beginArray();
     for (const CTodMessage& e : list.GetEntries()) {
-        entries.push_back({{"number", e.GetMessageNumber()}, {"start_month", e.GetStartMonth()},
-            {"start_day", e.GetStartDay()}, {"start_hour", e.GetStartHour()},
-            {"start_minute", e.GetStartMinute()}, {"end_month", e.GetEndMonth()}, {"end_day", e.GetEndDay()},
-            {"end_hour", e.GetEndHour()}, {"end_minute", e.GetEndMinute()}});
+        w.beginObject();
+        writeNumbers(w,
+            {{"number", e.GetMessageNumber()}, {"start_month", e.GetStartMonth()},
+                {"start_day", e.GetStartDay()}, {"start_hour", e.GetStartHour()},
+                {"start_minute", e.GetStartMinute()}, {"end_month", e.GetEndMonth()},
+                {"end_day", e.GetEndDay()}, {"end_hour", e.GetEndHour()}, {"end_minute", e.GetEndMinute()}});
+        w.endObject();
     }
-    return {{"default_enabled", list.IsDefaultMessageEnabled()},
-        {"default_number", list.GetDefaultMessageNumber()}, {"entries", entries}};
+    w.endArray();
+    w.endObject();
 }
 
-json messagesJson(const ProjectView& project)
+void writeMessage(JsonWriter& w, const CMessage& m, ENUM_UNITTYPE_MAIN master, MessageImageBuilder& builder)
 {
-    MessageImageBuilder builder(project.header, project.network);
-    const ENUM_UNITTYPE_MAIN master = project.header.GetMasterMainType();
-    json messages = json::array();
-    for (const CMessage& m : project.messages.Messages()) {
-        messages.push_back({
-            {"number", m.GetNumber()},
-            {"text", latin1ToUtf8(storedTextToCodeForm(m.GetText()))},
-            {"text_hex", bytesToHex(m.GetText())},
-            {"plain", latin1ToUtf8(storedTextToPlainForm(m.GetText()))},
-            {"data_log", m.GetDataLogCommand()},
-            {"chain", m.GetChainList()},
-            {"attributes", attributesJson(m.GetAttributes(), master)},
-            {"image", bytesToHex(builder.buildInPlace(m))},
-        });
-    }
-    return messages;
+    w.beginObject();
+    w.key("number").value(int64_t {m.GetNumber()});
+    w.key("text").latin1(storedTextToCodeForm(m.GetText()));
+    w.key("text_hex").hex(m.GetText());
+    w.key("plain").latin1(storedTextToPlainForm(m.GetText()));
+    w.key("data_log").value(int64_t {m.GetDataLogCommand()});
+    w.key("chain").beginArray();
+    for (const uint16_t number : m.GetChainList())
+        w.value(int64_t {number});
+    w.endArray();
+    w.key("attributes");
+    writeAttributes(w, m.GetAttributes(), master);
+    w.key("image").hex(builder.buildInPlace(m));
+    w.endObject();
 }
 
 } // namespace
 
+bool writeProjectJson(const ProjectView& project, OutputSink& out)
+{
+    JsonWriter w(out);
+    const ENUM_UNITTYPE_MAIN master = project.header.GetMasterMainType();
+    w.beginObject();
+    w.key("format").utf8("qvrpro-project");
+    w.key("version").value(int64_t {1});
+    w.key("header");
+    writeHeader(w, project.header);
+    w.key("default_attributes");
+    writeAttributes(w, project.defaultAttributes, master);
+    w.key("system_attributes").hex(project.systemAttributes.Serialize());
+    w.key("network");
+    writeNetwork(w, project.network);
+    w.key("time_of_day");
+    writeTimeOfDay(w, project.timeOfDay);
+    w.key("messages").beginArray();
+    MessageImageBuilder builder(project.header, project.network);
+    for (const CMessage& m : project.messages.Messages()) {
+        if (w.failed())
+            break;
+        writeMessage(w, m, master, builder);
+    }
+    w.endArray();
+    w.endObject();
+    w.raw("\n");
+    return w.finish();
+}
+
 std::string projectToJson(const ProjectView& project)
 {
-    const ENUM_UNITTYPE_MAIN master = project.header.GetMasterMainType();
-    const json document = {
-        {"format", "qvrpro-project"},
-        {"version", 1},
-        {"header", headerJson(project.header)},
-        {"default_attributes", attributesJson(project.defaultAttributes, master)},
-        {"system_attributes", bytesToHex(project.systemAttributes.Serialize())},
-        {"network", networkJson(project.network)},
-        {"time_of_day", timeOfDayJson(project.timeOfDay)},
-        {"messages", messagesJson(project)},
-    };
-    return document.dump(2);
+    StringOutput out;
+    writeProjectJson(project, out);
+    std::string text = std::move(out.text());
+    text.pop_back(); // the line end after the document
+    return text;
 }
 
 } // namespace qvr

@@ -64,6 +64,9 @@ size_t CMessageList::insertPosition(uint16_t number) const
         return m_ascending ? m->GetNumber() > number : m->GetNumber() < number;
     };
     if (m_numberOrdered) {
+        // A file or a document lists its messages in order: each goes after the last.
+        if (!m_messages.empty() && !goesBefore(m_messages.back()))
+            return m_messages.size();
         const auto it = std::partition_point(
             m_messages.begin(), m_messages.end(), [&](const auto& m) { return !goesBefore(m); });
         return static_cast<size_t>(it - m_messages.begin());

@@ -1,0 +1,165 @@
+// The JSON commands as a user runs them on a project at the format's limit (65,534 messages of
+// two short lines: a 3.5 MB project file, 63 MB of JSON): `qvrctl to-json BIG.qvr >/dev/null`, `qvrctl
+// from-json BIG.json OUT.qvr` and `qvrctl check BIG.qvr --json >/dev/null`, each a process of its own so that
+// its peak resident size is its own. Goals: to-json <= 0.13 s, from-json <= 0.3 s and at least twice as fast
+// as Python's C json module parsing the same file (BM_PythonJsonParse, for comparison), check --json <= 0.3
+// s, each with a peak resident size <= 64 MiB.
+#include "project/ProjectFlows.h"
+#include "project/QVRProApp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kMessageCount = 65534;
+
+// Two short lines; every eighth message scrolls, every sixteenth is for slaves.
+void fillProject(CQVRProApp& app)
+{
+    for (uint16_t n = 0; n < kMessageCount; ++n) {
+        CMessage m = app.MakeNewMessage(n);
+        m.SetText("MESSAGE " + std::to_string(n) + "\xFFLINE TWO\xFF");
+        if (n % 8 == 0) {
+            m.GetAttributes().SetScrollingEnabled(true);
+            m.GetAttributes().SetScrollRate(5);
+        }
+        if (n % 16 == 1)
+            m.GetAttributes().SetDisplayOnSlaves(true);
+        app.GetMessages().Add(m);
+    }
+}
+
+struct ChildRun {
+    bool ok = false;
+    double seconds = 0;
+    double peakMiB = 0;
+};
+
+// Runs a program with stdout to `output` and stderr to /dev/null; its time and peak memory.
+ChildRun runChild(const std::vector<std::string>& args, const std::string& output)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(
+        &actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ChildRun run;
+    if (!spawned)
+        return run;
+    int status = 0;
+    rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+    return run;
+}
+
+struct BigFiles {
+    fs::path folder = fs::temp_directory_path() / ("qvr-bench-json-" + std::to_string(::getpid()));
+    fs::path qvrctl = fs::read_symlink("/proc/self/exe").parent_path() / "qvrctl";
+    fs::path qvr = folder / "big.qvr";
+    fs::path json = folder / "big.json";
+    bool ready = false;
+
+    BigFiles()
+    {
+        fs::create_directories(folder);
+        CQVRProApp app;
+        fillProject(app);
+        app.SetFolder(folder.string() + "/");
+        app.SetFileName("big.qvr");
+        ready
+            = qvr::SaveProject(app) && runChild({qvrctl.string(), "to-json", qvr.string()}, json.string()).ok;
+    }
+    ~BigFiles()
+    {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+const BigFiles& bigFiles()
+{
+    static const BigFiles files;
+    return files;
+}
+
+void runCommand(benchmark::State& state, const std::vector<std::string>& args, const std::string& output)
+{
+    const BigFiles& files = bigFiles();
+    if (!files.ready) {
+        state.SkipWithError("could not make the big project");
+        return;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        const ChildRun run = runChild(args, output);
+        if (!run.ok) {
+            state.SkipWithError("the command failed");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        peak = std::max(peak, run.peakMiB);
+    }
+    state.counters["peak_rss_MiB"] = peak;
+    state.counters["json_MB"] = static_cast<double>(fs::file_size(files.json)) / 1e6;
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(files.json)));
+}
+
+void BM_ToJson(benchmark::State& state)
+{
+    const BigFiles& f = bigFiles();
+    runCommand(state, {f.qvrctl.string(), "to-json", f.qvr.string()}, "/dev/null");
+}
+
+void BM_FromJson(benchmark::State& state)
+{
+    const BigFiles& f = bigFiles();
+    runCommand(state, {f.qvrctl.string(), "from-json", f.json.string(), (f.folder / "out.qvr").string()},
+        "/dev/null");
+}
+
+void BM_CheckJson(benchmark::State& state)
+{
+    const BigFiles& f = bigFiles();
+    runCommand(state, {f.qvrctl.string(), "check", f.qvr.string(), "--json"}, "/dev/null");
+}
+
+void BM_PythonJsonParse(benchmark::State& state)
+{
+    const BigFiles& f = bigFiles();
+    runCommand(state,
+        {"/usr/bin/python3", "-c", "import json,sys; json.load(open(sys.argv[1], 'rb'))", f.json.string()},
+        "/dev/null");
+}
+
+} // namespace
+
+BENCHMARK(BM_ToJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FromJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CheckJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PythonJsonParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
