@@ -47,6 +47,7 @@ void fillProject(CQVRProApp& app)
 struct ChildRun {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0; // user and system: the figure a busy machine does not inflate
     double peakMiB = 0;
 };
 
@@ -74,6 +75,10 @@ ChildRun runChild(const std::vector<std::string>& args, const std::string& outpu
     ::wait4(pid, &status, 0, &usage);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
     return run;
 }
@@ -116,6 +121,7 @@ void runCommand(benchmark::State& state, const std::vector<std::string>& args, c
         return;
     }
     double peak = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const ChildRun run = runChild(args, output);
         if (!run.ok) {
@@ -124,8 +130,10 @@ void runCommand(benchmark::State& state, const std::vector<std::string>& args, c
         }
         state.SetIterationTime(run.seconds);
         peak = std::max(peak, run.peakMiB);
+        cpu += run.cpuSeconds;
     }
     state.counters["peak_rss_MiB"] = peak;
+    state.counters["cpu_ms"] = 1000.0 * cpu / static_cast<double>(state.iterations());
     state.counters["json_MB"] = static_cast<double>(fs::file_size(files.json)) / 1e6;
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(files.json)));
 }

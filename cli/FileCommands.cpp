@@ -13,11 +13,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <cstring>
 #include <memory>
-#include <sstream>
 
 namespace qvr::cli {
 
@@ -95,31 +94,31 @@ int runToJson(CliContext& context, const std::string& file)
     return writeProjectJson(projectView(app), standardOutput()) ? kExitOk : kExitFailure;
 }
 
-std::optional<std::string> readText(const std::string& path)
+// Each value the project file keeps otherwise than given, on its own line; the project is
+// saved all the same, as it would be from the window.
+void printWarnings(CliContext& context, const std::string& input, const ProjectJsonResult& result)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
+    for (const auto& warning : result.warnings)
+        context.prompt().note(input + ": warning: " + warning);
+    if (result.moreWarnings > 0)
+        context.prompt().note(input + ": warning: " + std::to_string(result.moreWarnings)
+            + " more values kept otherwise than given");
 }
 
 int runFromJson(CliContext& context, const std::string& input, const std::string& output)
 {
-    const auto text = readText(input);
-    if (!text) {
-        context.prompt().note("Unable to read " + input);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(input.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        context.prompt().note("Unable to read " + input + ": " + std::strerror(errno));
         return kExitFailure;
     }
     auto contents = std::make_unique<ProjectFileContents>();
-    const ProjectJsonResult result = projectFromJson(*text, *contents);
+    const ProjectJsonResult result = projectFromJsonFile(file.get(), *contents);
     if (!result.ok) {
         context.prompt().note(input + ": " + latin1ToUtf8(result.error));
         return kExitFailure;
     }
+    printWarnings(context, input, result);
     CQVRProApp app;
     applyToProject(std::move(*contents), app);
     const auto location = projectOutput(output, context.prompt());

@@ -2,6 +2,7 @@
 // the buffer, a project that reads must write again, and it must come back through the project
 // JSON to the same bytes (what to-json shows, from-json takes).
 #include "interchange/ProjectJson.h"
+#include "project/Panel.h"
 #include "project/ProjectFileReader.h"
 #include "project/ProjectFileWriter.h"
 
@@ -34,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto again = std::make_unique<qvr::ProjectFileContents>();
     if (!reader.decode(bytes, *again).ok)
         __builtin_trap();
-    // And through JSON to the same bytes.
+    // And through JSON to the same bytes, unless the master is no model of the catalogue: the
+    // file reader keeps such a master, from-json refuses it by design.
+    if (!CPanel().IsPanelMaster(contents->header.GetMasterMainType()))
+        return 0;
     auto fromJson = std::make_unique<qvr::ProjectFileContents>();
     std::vector<uint8_t> viaJson;
     if (!qvr::projectFromJson(qvr::projectToJson(contents->view()), *fromJson).ok)

@@ -59,4 +59,19 @@ std::optional<std::vector<uint8_t>> hexToBytes(std::string_view hex)
     return out;
 }
 
+bool hexToBytes(std::string_view hex, std::string& out)
+{
+    if (hex.size() % 2 != 0)
+        return false;
+    out.resize(hex.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const int high = hexDigitValue(hex[2 * i]);
+        const int low = hexDigitValue(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        out[i] = static_cast<char>(high << 4 | low);
+    }
+    return true;
+}
+
 } // namespace qvr

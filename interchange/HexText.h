@@ -21,5 +21,7 @@ std::string bytesToHex(std::span<const uint8_t> bytes);
 std::string bytesToHex(std::string_view bytes);
 // Digits in upper or lower case, two per byte; nullopt for an odd count or a non-digit.
 std::optional<std::vector<uint8_t>> hexToBytes(std::string_view hex);
+// The same into `out` (replaced, its capacity kept); false, `out` undefined, on a bad digit.
+bool hexToBytes(std::string_view hex, std::string& out);
 
 } // namespace qvr

@@ -1,361 +1,584 @@
-// The project from JSON: the reading half of ProjectJson.h. A field that is wrong stops the
-// read with a text naming it; the exception that carries it never leaves this file.
+// The project from JSON: the reading half of ProjectJson.h. The document is read as a stream
+// of events (a SAX reader): each object's values are checked as they come, and its record is
+// built when the object ends, so no tree of the document is ever held.
 #include "interchange/HexText.h"
 #include "interchange/Latin1.h"
 #include "interchange/ProjectJson.h"
+#include "interchange/ProjectJsonFields.h"
+#include "interchange/ProjectJsonRecords.h"
+#include "message/MessageImage.h"
 #include "message/MessageImageBuilder.h"
 #include "message/MessageText.h"
 #include "message/TextValidation.h"
+#include "project/Panel.h"
 #include "project/ProjectFileLayout.h"
 #include "project/ProjectFileNetwork.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/error/en.h>
+#include <rapidjson/filereadstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace qvr {
 
-using nlohmann::json;
+using namespace projectjson;
 
 namespace {
 
-struct FieldError {
-    std::string text;
-};
+constexpr size_t kMaxWarnings = 100;
 
-[[noreturn]] void refuse(const std::string& path, const std::string& why)
+bool isArray(Node node)
 {
-    throw FieldError {path + ": " + why};
+    return node >= Node::Network && node <= Node::Chain;
 }
 
-// One JSON object and its path in the document, for the error texts.
-class Fields {
+struct Scalar {
+    enum Kind { Null, Boolean, Integer, Real, String } kind;
+    int64_t number = 0;
+    bool flag = false;
+    std::string_view text {};
+};
+
+struct RawUnit {
+    int64_t number;
+    std::string name;
+    std::string notes;
+    int64_t main;
+    int64_t sub;
+};
+
+struct OrderedMessage {
+    CMessage* message;
+    GivenOptions given;
+};
+
+// The handler of the reader's events. Every method returns false to stop the read; error()
+// then says why.
+class DocumentReader {
 public:
-    Fields(const json& object, std::string path)
-        : m_object(object)
-        , m_path(std::move(path))
+    explicit DocumentReader(ProjectFileContents& out)
+        : m_out(out)
+        , m_network(out.network)
     {
-        if (!object.is_object())
-            refuse(m_path, "expected an object");
     }
 
-    std::string pathOf(const std::string& key) const { return m_path.empty() ? key : m_path + "." + key; }
-    const json* find(const std::string& key) const
+    bool Null() { return scalar({Scalar::Null}); }
+    bool Bool(bool b) { return scalar({Scalar::Boolean, 0, b}); }
+    bool Int(int i) { return scalar({Scalar::Integer, i}); }
+    bool Uint(unsigned u) { return scalar({Scalar::Integer, u}); }
+    bool Int64(int64_t i) { return scalar({Scalar::Integer, i}); }
+    // Beyond the range of a signed number: out of every range all the same.
+    bool Uint64(uint64_t u)
     {
-        const auto it = m_object.find(key);
-        return it == m_object.end() ? nullptr : &*it;
+        return scalar({Scalar::Integer, u > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(u)});
+    }
+    bool Double(double) { return scalar({Scalar::Real}); }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return scalar({Scalar::Real}); }
+    bool String(const char* s, rapidjson::SizeType n, bool)
+    {
+        return scalar({Scalar::String, 0, false, {s, n}});
+    }
+    bool Key(const char* s, rapidjson::SizeType n, bool);
+    bool StartObject() { return start(false); }
+    bool EndObject(rapidjson::SizeType);
+    bool StartArray() { return start(true); }
+    bool EndArray(rapidjson::SizeType)
+    {
+        --m_depth;
+        return true;
     }
 
-    // Missing keys keep `fallback`.
-    int64_t integer(const std::string& key, int64_t fallback, int64_t low, int64_t high) const
-    {
-        const json* v = find(key);
-        if (v == nullptr)
-            return fallback;
-        if (!v->is_number_integer())
-            refuse(pathOf(key), "expected an integer");
-        const int64_t value = v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(INT64_MAX)
-            ? INT64_MAX
-            : v->get<int64_t>();
-        if (value < low || value > high)
-            refuse(pathOf(key),
-                std::to_string(value) + " is out of range (" + std::to_string(low) + " to "
-                    + std::to_string(high) + ")");
-        return value;
-    }
+    // The checks that need the whole document: each message's image under the header and
+    // network read, and what the project file keeps of the options given.
+    bool finish();
 
-    bool boolean(const std::string& key, bool fallback) const
+    const std::string& error() const { return m_error; }
+    ProjectJsonResult takeWarnings(ProjectJsonResult result)
     {
-        const json* v = find(key);
-        if (v == nullptr)
-            return fallback;
-        if (!v->is_boolean())
-            refuse(pathOf(key), "expected true or false");
-        return v->get<bool>();
-    }
-
-    // The Latin-1 bytes of a string.
-    std::string text(const std::string& key, const std::string& fallback, bool zeroAllowed = true) const
-    {
-        const json* v = find(key);
-        if (v == nullptr)
-            return fallback;
-        if (!v->is_string())
-            refuse(pathOf(key), "expected a string");
-        const auto bytes = utf8ToLatin1(v->get_ref<const std::string&>());
-        if (!bytes)
-            refuse(pathOf(key), "holds characters that are not Latin-1");
-        if (!zeroAllowed && bytes->find('\0') != std::string::npos)
-            refuse(pathOf(key), "holds a zero byte, which the project file cannot store");
-        return *bytes;
-    }
-
-    std::optional<std::vector<uint8_t>> hex(const std::string& key) const
-    {
-        if (find(key) == nullptr)
-            return std::nullopt;
-        auto bytes = hexToBytes(text(key, ""));
-        if (!bytes)
-            refuse(pathOf(key), "expected hexadecimal digits, two per byte");
-        return bytes;
-    }
-
-    // An array, or an empty one when the key is missing.
-    const json& array(const std::string& key) const
-    {
-        static const json empty = json::array();
-        const json* v = find(key);
-        if (v == nullptr)
-            return empty;
-        if (!v->is_array())
-            refuse(pathOf(key), "expected an array");
-        return *v;
+        result.warnings = std::move(m_warnings);
+        result.moreWarnings = m_moreWarnings;
+        return result;
     }
 
 private:
-    const json& m_object;
-    std::string m_path;
+    struct Frame {
+        Node node = Node::Skipped;
+        int field = -1; // the key being read, in an object
+        uint32_t count = 0; // the elements begun, in an array
+        Values values;
+    };
+
+    Frame& top() { return m_frames[m_depth - 1]; }
+    void push(Node node);
+    std::string pathOf(size_t depth) const;
+    std::string pathHere() const;
+    bool refuse(const std::string& path, const std::string& why)
+    {
+        m_error = path + ": " + why;
+        return false;
+    }
+    bool refuseHere(const std::string& why) { return refuse(pathHere(), why); }
+
+    bool start(bool array);
+    bool startElement(bool array);
+    bool scalar(const Scalar& v);
+    bool element(const Scalar& v);
+    bool fieldValue(const Field& field, Slot& slot, const Scalar& v);
+    bool textValue(const Field& field, Slot& slot, std::string_view utf8);
+    bool checkField(Node node, int field, const Slot& slot);
+    bool endRecord(Frame& frame);
+    bool endGroup(const Values& v);
+    bool endMessage(const Values& v);
+    void endTodEntry(const Values& v);
+    void keepWarnings(std::vector<std::string>& found);
+
+    ProjectFileContents& m_out;
+    StoredNetworkLoader m_network;
+    std::vector<Frame> m_frames;
+    size_t m_depth = 0;
+    std::string m_error;
+
+    DatasetKeys m_keys;
+    std::vector<uint16_t> m_chain;
+    std::vector<RawUnit> m_units;
+    CMessageAttributes m_messageAttributes;
+    GivenOptions m_messageGiven;
+    GivenOptions m_defaultsGiven;
+    std::vector<OrderedMessage> m_order;
+    std::vector<std::string> m_warnings;
+    size_t m_moreWarnings = 0;
 };
 
-std::string indexed(const std::string& path, size_t index)
+void DocumentReader::push(Node node)
 {
-    return path + "[" + std::to_string(index) + "]";
+    if (m_frames.size() == m_depth)
+        m_frames.emplace_back();
+    Frame& frame = m_frames[m_depth++];
+    frame.node = node;
+    frame.field = -1;
+    frame.count = 0;
+    frame.values.present.reset();
 }
 
-// Type fields are stored as one byte each and read back unsigned; a negative main type (as older
-// outputs showed a byte of 0x80 or more) is taken as its byte.
-constexpr int64_t kMaxStoredSubType = 255;
-constexpr int64_t kMinStoredMainType = -128;
-constexpr int64_t kMaxStoredMainType = 255;
-
-void readDatasetKeys(const Fields& f, CMessageAttributes& a)
+// Where frame `depth` sits: "messages[3].attributes". The document itself has no name.
+std::string DocumentReader::pathOf(size_t depth) const
 {
-    const json& keys = f.array("dataset_keys_disabled");
-    if (keys.size() > size_t(CMessageAttributes::kDatasetCount))
-        refuse(f.pathOf("dataset_keys_disabled"), "expected at most 4 values");
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (!keys[i].is_boolean())
-            refuse(indexed(f.pathOf("dataset_keys_disabled"), i), "expected true or false");
-        a.SetDatasetKeyDisabled(static_cast<int>(i) + 1, keys[i].get<bool>());
+    std::string path;
+    for (size_t k = 0; k < depth; ++k) {
+        const Frame& parent = m_frames[k];
+        if (isArray(parent.node)) {
+            path += "[" + std::to_string(parent.count - 1) + "]";
+        } else {
+            if (!path.empty())
+                path += '.';
+            path += fieldsOf(parent.node)[static_cast<size_t>(parent.field)].name;
+        }
+    }
+    return path;
+}
+
+std::string DocumentReader::pathHere() const
+{
+    return pathOf(m_depth);
+}
+
+bool DocumentReader::Key(const char* s, rapidjson::SizeType n, bool)
+{
+    Frame& frame = top();
+    if (frame.node == Node::Skipped)
+        return true;
+    const std::string_view name(s, n);
+    const auto fields = fieldsOf(frame.node);
+    // Documents list the keys in the table's order: try the next one first.
+    size_t at = static_cast<size_t>(frame.field + 1);
+    if (at >= fields.size() || fields[at].name != name) {
+        at = 0;
+        while (at < fields.size() && fields[at].name != name)
+            ++at;
+    }
+    if (at == fields.size()) {
+        const std::string path = pathOf(m_depth - 1);
+        return refuse(path.empty() ? std::string(name) : path + "." + std::string(name), "unknown key");
+    }
+    frame.field = static_cast<int>(at);
+    if (frame.values.present[at])
+        return refuseHere("the key appears twice");
+    frame.values.present.set(at);
+    return true;
+}
+
+bool DocumentReader::start(bool array)
+{
+    if (m_depth == 0) {
+        if (array)
+            return refuse("", "expected an object");
+        push(Node::Document);
+        return true;
+    }
+    Frame& frame = top();
+    if (frame.node == Node::Skipped) {
+        push(Node::Skipped);
+        return true;
+    }
+    if (isArray(frame.node))
+        return startElement(array);
+    const Field& field = fieldsOf(frame.node)[static_cast<size_t>(frame.field)];
+    if (field.type == Type::Any) {
+        push(Node::Skipped);
+        return true;
+    }
+    if (field.type != Type::Child || isArray(field.child) != array)
+        return fieldValue(field, frame.values.slots[static_cast<size_t>(frame.field)], {Scalar::Null});
+    if (field.child == Node::Attributes)
+        m_keys = {};
+    push(field.child);
+    return true;
+}
+
+bool DocumentReader::startElement(bool array)
+{
+    Frame& frame = top();
+    ++frame.count;
+    if (frame.node == Node::Entries && frame.count > CTodMessageList::kMaxEntries)
+        return refuse(pathOf(m_depth - 1), "more than 16 time-of-day entries");
+    const Node node = elementOf(frame.node);
+    if (node == Node::Skipped)
+        return element({Scalar::Null});
+    if (array)
+        return refuseHere("expected an object");
+    if (node == Node::Message) {
+        m_messageAttributes = CMessageAttributes();
+        m_messageGiven = {};
+        m_chain.clear();
+    } else if (node == Node::Group) {
+        m_units.clear();
+    }
+    push(node);
+    return true;
+}
+
+bool DocumentReader::scalar(const Scalar& v)
+{
+    if (m_depth == 0)
+        return refuse("", "expected an object");
+    Frame& frame = top();
+    if (frame.node == Node::Skipped)
+        return true;
+    if (isArray(frame.node)) {
+        ++frame.count;
+        return element(v);
+    }
+    const size_t at = static_cast<size_t>(frame.field);
+    return fieldValue(fieldsOf(frame.node)[at], frame.values.slots[at], v)
+        && checkField(frame.node, frame.field, frame.values.slots[at]);
+}
+
+// An element of an array that is not an object (its count already taken).
+bool DocumentReader::element(const Scalar& v)
+{
+    Frame& frame = top();
+    switch (frame.node) {
+    case Node::DatasetKeys:
+        if (frame.count > m_keys.values.size())
+            return refuse(pathOf(m_depth - 1), "expected at most 4 values");
+        if (v.kind != Scalar::Boolean)
+            return refuseHere("expected true or false");
+        m_keys.values[m_keys.count++] = v.flag;
+        return true;
+    case Node::Chain:
+        if (v.kind != Scalar::Integer || v.number < 0 || v.number > 65535)
+            return refuseHere("expected a message number (0 to 65535)");
+        m_chain.push_back(static_cast<uint16_t>(v.number));
+        return true;
+    default:
+        return refuseHere("expected an object");
     }
 }
 
-void readScrolling(const Fields& f, CMessageAttributes& a)
+bool DocumentReader::fieldValue(const Field& field, Slot& slot, const Scalar& v)
 {
-    a.SetScrollingEnabled(f.boolean("scrolling", a.GetScrollingEnabled()));
-    a.SetScrollLeft(f.boolean("scroll_left", a.GetScrollLeft()));
-    a.SetBottomLine(static_cast<uint16_t>(f.integer("bottom_line", a.GetBottomLine(), 1, 4)));
-    a.SetTopLine(static_cast<uint16_t>(f.integer("top_line", a.GetTopLine(), 1, 4)));
-    a.SetScrollLine(static_cast<uint16_t>(f.integer("scroll_line", a.GetScrollLine(), 1, 4)));
-    a.SetRepeatScrolling(f.boolean("repeat_scrolling", a.GetRepeatScrolling()));
-    a.SetScrollRate(static_cast<uint16_t>(f.integer("scroll_rate", a.GetScrollRate(), 0, 255)));
+    switch (field.type) {
+    case Type::Integer:
+        if (v.kind != Scalar::Integer)
+            return refuseHere("expected an integer");
+        if (v.number < field.low || v.number > field.high)
+            return refuseHere(std::to_string(v.number) + " is out of range (" + std::to_string(field.low)
+                + " to " + std::to_string(field.high) + ")");
+        slot.number = v.number;
+        return true;
+    case Type::Boolean:
+        if (v.kind != Scalar::Boolean)
+            return refuseHere("expected true or false");
+        slot.flag = v.flag;
+        return true;
+    case Type::Text:
+    case Type::Name:
+    case Type::Hex:
+        if (v.kind != Scalar::String)
+            return refuseHere("expected a string");
+        return textValue(field, slot, v.text);
+    case Type::Child:
+        return refuseHere(isArray(field.child) ? "expected an array" : "expected an object");
+    case Type::Any:
+        return true;
+    }
+    return true;
 }
 
-void readOutputs(const Fields& f, CMessageAttributes& a)
+// Into the slot's own string, which keeps its capacity from one object to the next.
+bool DocumentReader::textValue(const Field& field, Slot& slot, std::string_view utf8)
 {
-    a.SetSendToPrinter(f.boolean("send_to_printer", a.GetSendToPrinter()));
-    a.SetPrintOnOneLine(f.boolean("print_one_line", a.GetPrintOnOneLine()));
-    a.SetPrintCrLf(f.boolean("print_crlf", a.GetPrintCrLf()));
-    a.SetChained(f.boolean("chained", a.GetChained()));
-    a.SetChainRepeat(f.boolean("chain_repeat", a.GetChainRepeat()));
-    a.SetClearDisplay(f.boolean("clear_display", a.GetClearDisplay()));
-    a.SetCenter(f.boolean("center", a.GetCenter()));
-    a.SetBlink(f.boolean("blink", a.GetBlink()));
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    std::optional<std::string> converted;
+    if (!ascii && !(converted = utf8ToLatin1(utf8)))
+        return refuseHere("holds characters that are not Latin-1");
+    const std::string_view bytes = ascii ? utf8 : std::string_view(*converted);
+    if (field.type == Type::Name && bytes.find('\0') != std::string_view::npos)
+        return refuseHere("holds a zero byte, which the project file cannot store");
+    if (field.type != Type::Hex) {
+        slot.bytes.assign(bytes);
+        return true;
+    }
+    if (!hexToBytes(bytes, slot.bytes))
+        return refuseHere("expected hexadecimal digits, two per byte");
+    return true;
 }
 
-void readTargets(const Fields& f, CMessageAttributes& a)
+// The rules of single fields beyond their type and range.
+bool DocumentReader::checkField(Node node, int field, const Slot& slot)
 {
-    a.SetEnergizeAlarmRelay(f.boolean("energize_alarm_relay", false));
-    a.SetSuppressOnMaster(f.boolean("suppress_on_master", false));
-    a.SetLogMessage(f.boolean("log_message", false));
-    a.SetDisplayOnSlaves(f.boolean("display_on_slaves", false));
-    a.SetTargetGroup(static_cast<uint32_t>(f.integer("target_group", a.GetTargetGroup(), 0, 15)));
-    a.SetTargetUnit(static_cast<uint32_t>(f.integer("target_unit", a.GetTargetUnit(), 0, 4095)));
-    a.SetFrameRowsEnabled(f.boolean("frame_rows", false));
-    a.SetUpperRow(static_cast<uint32_t>(f.integer("upper_row", a.GetUpperRow(), 1, 8)));
-    a.SetLowerRow(static_cast<uint32_t>(f.integer("lower_row", a.GetLowerRow(), 1, 8)));
+    if (node == Node::Document && field == doc::Format && slot.bytes != "qvrpro-project")
+        return refuseHere("expected \"qvrpro-project\"");
+    if (node == Node::Document && field == doc::SystemAttributes
+        && !m_out.systemAttributes.Deserialize(
+            std::span(reinterpret_cast<const uint8_t*>(slot.bytes.data()), slot.bytes.size())))
+        return refuseHere("expected 64 bytes (128 hexadecimal digits)");
+    if (node == Node::Header && field == header::Description
+        && slot.bytes.size() > CProjectHeader::kMaxDescription)
+        return refuseHere("longer than 240 characters");
+    // A master the catalogue does not know could never be set up or talked to.
+    if (node == Node::Header && field == header::MasterMain
+        && !CPanel().IsPanelMaster(static_cast<ENUM_UNITTYPE_MAIN>(slot.number)))
+        return refuseHere(
+            std::to_string(slot.number) + " is not a master model of the catalogue (see qvrctl catalog)");
+    return true;
 }
 
-CMessageAttributes readAttributes(const json* object, const std::string& path)
+bool DocumentReader::EndObject(rapidjson::SizeType)
 {
-    CMessageAttributes a;
-    if (object == nullptr)
-        return a;
-    const Fields f(*object, path);
-    readDatasetKeys(f, a);
-    readScrolling(f, a);
-    readOutputs(f, a);
-    readTargets(f, a);
-    return a;
+    Frame& frame = top();
+    const bool ok = frame.node == Node::Skipped || endRecord(frame);
+    --m_depth;
+    return ok;
 }
 
-void readHeader(const Fields& document, CProjectHeader& h)
+bool DocumentReader::endRecord(Frame& frame)
 {
-    const json* object = document.find("header");
-    if (object == nullptr)
-        return;
-    const Fields f(*object, "header");
-    const std::string description = f.text("description", "");
-    if (description.size() > CProjectHeader::kMaxDescription)
-        refuse(f.pathOf("description"), "longer than 240 characters");
-    h.SetDescription(description);
-    const auto main = f.integer("master_main", h.GetMasterMainType(), kMinStoredMainType, kMaxStoredMainType);
-    const auto sub = f.integer("master_sub", h.GetMasterSubType(), 0, kMaxStoredSubType);
-    h.SetMasterModel(static_cast<ENUM_UNITTYPE_MAIN>(main), static_cast<uint16_t>(sub));
-    h.SetMemoryOption(static_cast<int32_t>(f.integer("memory_option", h.GetMemoryOption(), 0, 5)));
-    h.SetMasterGroup(static_cast<uint32_t>(f.integer("master_group", h.GetMasterGroup(), 0, 15)));
-    h.SetMasterUnit(static_cast<uint32_t>(f.integer("master_unit", h.GetMasterUnit(), 0, 4095)));
-}
-
-void readSystemAttributes(const Fields& document, CSystemAttributes& attributes)
-{
-    const auto block = document.hex("system_attributes");
-    if (!block)
-        return;
-    if (!attributes.Deserialize(std::span<const uint8_t>(*block)))
-        refuse("system_attributes", "expected 64 bytes (128 hexadecimal digits)");
-}
-
-CUnit readUnit(const json& object, const std::string& path, uint16_t groupNumber)
-{
-    const Fields f(object, path);
-    CUnit unit(groupNumber, static_cast<uint16_t>(f.integer("number", 0, 0, 4095)));
-    unit.SetUnitName(f.text("name", "", false));
-    unit.SetNotes(f.text("notes", "", false));
-    const auto main = f.integer("main", CUnit::kDefaultMainType, kMinStoredMainType, kMaxStoredMainType);
-    const auto sub = f.integer("sub", CUnit::kDefaultSubType, 0, kMaxStoredSubType);
-    unit.SetType(static_cast<ENUM_UNITTYPE_MAIN>(main), static_cast<uint16_t>(sub));
-    return unit;
-}
-
-void readNetwork(const Fields& document, CNetwork& network)
-{
-    StoredNetworkLoader loader(network);
-    const json& groups = document.array("network");
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const std::string path = indexed("network", i);
-        const Fields f(groups[i], path);
-        CGroup group(static_cast<uint16_t>(f.integer("number", 0, 0, 15)), f.text("name", "", false),
-            f.text("notes", "", false));
-        const json& units = f.array("units");
-        for (size_t u = 0; u < units.size(); ++u)
-            group.AddUnit(readUnit(units[u], indexed(f.pathOf("units"), u), group.GetGroupNumber()));
-        if (!loader.add(group))
-            refuse(path, network.GetLastError());
+    const Values& v = frame.values;
+    switch (frame.node) {
+    case Node::Header:
+        applyHeader(v, m_out.header);
+        return true;
+    case Node::Attributes:
+        if (m_frames[m_depth - 2].node == Node::Message) {
+            m_messageAttributes = buildAttributes(v, m_keys);
+            m_messageGiven = givenOptions(v, m_keys);
+        } else {
+            m_out.defaultAttributes = buildAttributes(v, m_keys);
+            m_defaultsGiven = givenOptions(v, m_keys);
+        }
+        return true;
+    case Node::Unit:
+        m_units.push_back({v.number(unit::Number, 0), v.bytes(unit::Name), v.bytes(unit::Notes),
+            v.number(unit::Main, CUnit::kDefaultMainType), v.number(unit::Sub, CUnit::kDefaultSubType)});
+        return true;
+    case Node::Group:
+        return endGroup(v);
+    case Node::TodEntry:
+        endTodEntry(v);
+        return true;
+    case Node::TimeOfDay:
+        m_out.timeOfDay.SetDefaultMessageEnabled(v.flag(tod::DefaultEnabled, false));
+        m_out.timeOfDay.SetDefaultMessageNumber(static_cast<uint16_t>(v.number(tod::DefaultNumber, 0)));
+        return true;
+    case Node::Message:
+        return endMessage(v);
+    default:
+        return true;
     }
 }
 
-CTodMessage readTodEntry(const json& object, const std::string& path)
+bool DocumentReader::endGroup(const Values& v)
 {
-    const Fields f(object, path);
+    CGroup group(
+        static_cast<uint16_t>(v.number(group::Number, 0)), v.bytes(group::Name), v.bytes(group::Notes));
+    for (const RawUnit& raw : m_units) {
+        CUnit unit(group.GetGroupNumber(), static_cast<uint16_t>(raw.number));
+        unit.SetUnitName(raw.name);
+        unit.SetNotes(raw.notes);
+        unit.SetType(static_cast<ENUM_UNITTYPE_MAIN>(raw.main), static_cast<uint16_t>(raw.sub));
+        group.AddUnit(unit);
+    }
+    if (!m_network.add(group))
+        return refuse(pathOf(m_depth - 1), m_out.network.GetLastError());
+    return true;
+}
+
+void DocumentReader::endTodEntry(const Values& v)
+{
     CTodMessage e(TodStamp {});
-    e.SetMessageNumber(static_cast<uint16_t>(f.integer("number", 0, 0, 65535)));
-    e.SetStart({static_cast<int32_t>(f.integer("start_day", 0, 0, kTodMaxDay)),
-        static_cast<int32_t>(f.integer("start_month", 0, 0, kTodMaxMonth)),
-        static_cast<int32_t>(f.integer("start_hour", 0, 0, kTodMaxHour)),
-        static_cast<int32_t>(f.integer("start_minute", 0, 0, kTodMaxMinute))});
-    e.SetEnd({static_cast<int32_t>(f.integer("end_day", 0, 0, kTodMaxDay)),
-        static_cast<int32_t>(f.integer("end_month", 0, 0, kTodMaxMonth)),
-        static_cast<int32_t>(f.integer("end_hour", 0, 0, kTodMaxHour)),
-        static_cast<int32_t>(f.integer("end_minute", 0, 0, kTodMaxMinute))});
-    return e;
+    const auto part = [&v](size_t slot) { return static_cast<int32_t>(v.number(slot, 0)); };
+    e.SetMessageNumber(static_cast<uint16_t>(v.number(tod::Number, 0)));
+    e.SetStart({part(tod::StartDay), part(tod::StartMonth), part(tod::StartHour), part(tod::StartMinute)});
+    e.SetEnd({part(tod::EndDay), part(tod::EndMonth), part(tod::EndHour), part(tod::EndMinute)});
+    m_out.timeOfDay.Add(e);
 }
 
-void readTimeOfDay(const Fields& document, CTodMessageList& list)
+bool DocumentReader::endMessage(const Values& v)
 {
-    const json* object = document.find("time_of_day");
-    if (object == nullptr)
-        return;
-    const Fields f(*object, "time_of_day");
-    list.SetDefaultMessageEnabled(f.boolean("default_enabled", false));
-    list.SetDefaultMessageNumber(static_cast<uint16_t>(f.integer("default_number", 0, 0, 65535)));
-    const json& entries = f.array("entries");
-    if (entries.size() > CTodMessageList::kMaxEntries)
-        refuse(f.pathOf("entries"), "more than 16 time-of-day entries");
-    for (size_t i = 0; i < entries.size(); ++i)
-        list.Add(readTodEntry(entries[i], indexed(f.pathOf("entries"), i)));
-}
-
-std::vector<uint16_t> readChain(const Fields& f)
-{
-    const json& chain = f.array("chain");
-    std::vector<uint16_t> numbers;
-    for (size_t i = 0; i < chain.size(); ++i) {
-        if (!chain[i].is_number_integer() || chain[i].get<int64_t>() < 0 || chain[i].get<int64_t>() > 65535)
-            refuse(indexed(f.pathOf("chain"), i), "expected a message number (0 to 65535)");
-        numbers.push_back(static_cast<uint16_t>(chain[i].get<int64_t>()));
-    }
-    return numbers;
-}
-
-std::unique_ptr<CMessage> readMessage(const json& object, const std::string& path)
-{
-    const Fields f(object, path);
     auto m = std::make_unique<CMessage>();
-    m->SetNumber(f.integer("number", 0, 0, CMessage::kMaxNumber));
-    m->SetAttributes(readAttributes(f.find("attributes"), f.pathOf("attributes")));
-    m->SetDataLogCommand(static_cast<uint32_t>(f.integer("data_log", 0, 0, CMessage::kMaxDataLogCommand)));
+    m->SetNumber(v.number(msg::Number, 0));
+    m->SetAttributes(m_messageAttributes);
+    m->SetDataLogCommand(static_cast<uint32_t>(v.number(msg::DataLog, 0)));
     if (m->GetAttributes().GetChained()) {
         m->SetText("");
-        m->SetChainList(readChain(f));
-    } else if (const auto bytes = f.hex("text_hex")) {
-        m->SetText(std::string(bytes->begin(), bytes->end()));
+        m->SetChainList(m_chain);
+    } else if (v.present[msg::TextHex]) {
+        m->SetText(v.bytes(msg::TextHex));
     } else {
-        const std::string code = f.text("text", "");
+        const std::string& code = v.bytes(msg::Text);
         if (const auto problem = findCodeFormProblem(code))
-            refuse(f.pathOf("text"),
+            return refuse(pathOf(m_depth - 1) + ".text",
                 "message " + std::to_string(m->GetNumber()) + ", " + describeTextProblem(*problem));
         m->SetText(parseCodeForm(code));
     }
-    return m;
+    const uint16_t number = m->GetNumber();
+    CMessage* added = m_out.messages.Add(std::move(m));
+    if (added == nullptr)
+        return refuse(
+            pathOf(m_depth - 1) + ".number", "message " + std::to_string(number) + " appears twice");
+    m_messageGiven.dataLog = v.present[msg::DataLog];
+    m_order.push_back({added, m_messageGiven});
+    return true;
 }
 
-void readMessages(const Fields& document, const ProjectFileContents& project, CMessageList& list)
+void DocumentReader::keepWarnings(std::vector<std::string>& found)
 {
-    const json& messages = document.array("messages");
-    MessageImageBuilder builder(project.header, project.network);
-    for (size_t i = 0; i < messages.size(); ++i) {
-        const std::string path = indexed("messages", i);
-        auto message = readMessage(messages[i], path);
-        const size_t length = builder.imageLength(*message);
-        if (length > projectfile::kMaxImageLength)
-            refuse(path, "its message image of " + std::to_string(length) + " bytes is over 255 bytes");
-        const uint16_t number = message->GetNumber();
-        if (list.Add(std::move(message)) == nullptr)
-            refuse(path + ".number", "message " + std::to_string(number) + " appears twice");
+    for (auto& warning : found) {
+        if (m_warnings.size() < kMaxWarnings)
+            m_warnings.push_back(std::move(warning));
+        else
+            ++m_moreWarnings;
     }
+    found.clear();
 }
 
-void readDocument(const json& root, ProjectFileContents& out)
+bool DocumentReader::finish()
 {
-    const Fields document(root, "");
-    if (document.find("format") != nullptr && document.text("format", "") != "qvrpro-project")
-        refuse("format", "expected \"qvrpro-project\"");
-    document.integer("version", 1, 1, 1);
-    readHeader(document, out.header);
-    out.defaultAttributes = readAttributes(document.find("default_attributes"), "default_attributes");
-    readSystemAttributes(document, out.systemAttributes);
-    readNetwork(document, out.network);
-    readTimeOfDay(document, out.timeOfDay);
-    readMessages(document, out, out.messages);
+    const ENUM_UNITTYPE_MAIN master = m_out.header.GetMasterMainType();
+    std::vector<std::string> found;
+    warnAboutKeptDefaults(m_out.defaultAttributes, m_defaultsGiven, master, found);
+    keepWarnings(found);
+    MessageImageBuilder builder(m_out.header, m_out.network);
+    CMessage kept;
+    for (size_t i = 0; i < m_order.size(); ++i) {
+        const CMessage& given = *m_order[i].message;
+        const auto image = builder.buildInPlace(given);
+        const std::string path = "messages[" + std::to_string(i) + "]";
+        if (image.size() > projectfile::kMaxImageLength)
+            return refuse(
+                path, "its message image of " + std::to_string(image.size()) + " bytes is over 255 bytes");
+        if (decodeMessageImage(image, kept, master))
+            warnAboutKeptMessage(given, m_order[i].given, kept, master, path, found);
+        keepWarnings(found);
+    }
+    return true;
+}
+
+// "line 3, column 15" of a byte offset, counting characters (not bytes) in the line.
+struct TextPosition {
+    size_t line = 1;
+    size_t column = 1;
+
+    void advance(std::string_view bytes)
+    {
+        for (const char c : bytes) {
+            if (c == '\n') {
+                ++line;
+                column = 1;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                ++column;
+            }
+        }
+    }
+};
+
+std::string syntaxError(rapidjson::ParseErrorCode code, const TextPosition& at)
+{
+    std::string what = rapidjson::GetParseError_En(code);
+    if (!what.empty() && what.back() == '.')
+        what.pop_back();
+    if (!what.empty())
+        what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+    return "the text is not a JSON document: line " + std::to_string(at.line) + ", column "
+        + std::to_string(at.column) + ": " + what;
+}
+
+template<typename Stream, typename Locate>
+ProjectJsonResult readDocument(Stream& stream, ProjectFileContents& out, Locate locate)
+{
+    out = ProjectFileContents {};
+    DocumentReader handler(out);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseDefaultFlags>(stream, handler);
+    ProjectJsonResult result;
+    if (!parsed && parsed.Code() != rapidjson::kParseErrorTermination)
+        result.error = syntaxError(parsed.Code(), locate(parsed.Offset()));
+    else if (!parsed || !handler.finish())
+        result.error = handler.error();
+    else
+        result.ok = true;
+    return handler.takeWarnings(std::move(result));
 }
 
 } // namespace
 
 ProjectJsonResult projectFromJson(std::string_view text, ProjectFileContents& out)
 {
-    out = ProjectFileContents {};
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded())
-        return {false, "the text is not a JSON document"};
-    try {
-        readDocument(root, out);
-    } catch (const FieldError& e) {
-        return {false, e.text};
-    } catch (const json::exception& e) {
-        return {false, e.what()};
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    return readDocument(stream, out, [text](size_t offset) {
+        TextPosition at;
+        at.advance(text.substr(0, offset));
+        return at;
+    });
+}
+
+ProjectJsonResult projectFromJsonFile(std::FILE* file, ProjectFileContents& out)
+{
+    std::vector<char> buffer(size_t(1) << 16);
+    rapidjson::FileReadStream stream(file, buffer.data(), buffer.size());
+    ProjectJsonResult result = readDocument(stream, out, [file, &buffer](size_t offset) {
+        // Only for the message of a syntax error: read the text again up to the offset.
+        TextPosition at;
+        std::rewind(file);
+        while (offset > 0) {
+            const size_t got = std::fread(buffer.data(), 1, std::min(offset, buffer.size()), file);
+            if (got == 0)
+                break;
+            at.advance(std::string_view(buffer.data(), got));
+            offset -= got;
+        }
+        return at;
+    });
+    if (std::ferror(file)) {
+        result.ok = false;
+        result.error = "the file could not be read to its end";
     }
-    return {true, {}};
+    return result;
 }
 
 } // namespace qvr

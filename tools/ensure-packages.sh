@@ -7,6 +7,7 @@ packages=(
   # build
   cmake g++ ninja-build pkg-config ccache
   nlohmann-json3-dev libcli11-dev libfmt-dev libpng-dev
+  rapidjson-dev
   # PLC driver dialogs (Qt Widgets)
   qt6-base-dev
   # tests, benchmarks, fuzzing

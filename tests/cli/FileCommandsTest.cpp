@@ -200,3 +200,65 @@ TEST(QvrctlCatalog, JsonShape)
 }
 
 } // namespace
+
+TEST(QvrctlJson, FromJsonRefusesUnknownKeysAndWarnsAboutKeptValues)
+{
+    const auto dir = scratchDir("cli-json-keys");
+    writeFile(dir / "typo.json", R"({"messages": [{"number": 1, "txt": "HELLO"}]})");
+    const auto refused = runQvrctl({"from-json", (dir / "typo.json").string(), (dir / "out.qvr").string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("typo.json: messages[0].txt: unknown key"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.qvr"));
+
+    writeFile(dir / "lines.json",
+        R"({"messages": [{"number": 1, "attributes": {"scrolling": true, "scroll_left": false, "top_line": 4}}]})");
+    const auto kept = runQvrctl({"from-json", (dir / "lines.json").string(), (dir / "out.qvr").string()});
+    EXPECT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_NE(kept.err.find("lines.json: warning: messages[0].attributes.top_line: 4 given, 1 kept"),
+        std::string::npos)
+        << kept.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "out.qvr"));
+}
+
+// A project whose JSON is far bigger than a pipe holds, so a writer meets a closed reader.
+std::filesystem::path bigProject(const std::filesystem::path& dir)
+{
+    std::string document = R"({"messages": [)";
+    for (int n = 0; n < 400; ++n)
+        document += (n ? ",{\"number\": " : "{\"number\": ") + std::to_string(n) + "}";
+    writeFile(dir / "big.json", document + "]}");
+    runQvrctl({"from-json", (dir / "big.json").string(), (dir / "big.qvr").string()});
+    return dir / "big.qvr";
+}
+
+TEST(QvrctlOutput, AFailedWriteIsAnErrorWithItsCause)
+{
+    const auto dir = scratchDir("cli-output");
+    const std::string project = bigProject(dir).string();
+    const std::string qvrctl = (binDir() / "qvrctl").string();
+    struct Case {
+        const char* name;
+        std::string script;
+        const char* cause;
+    };
+    const std::vector<Case> cases {
+        {"to-json, full device", "exec \"$0\" to-json \"$1\" >/dev/full", "No space left on device"},
+        {"check --json, full device", "exec \"$0\" check \"$1\" --json >/dev/full",
+            "No space left on device"},
+        {"catalog --json, full device", "exec \"$0\" catalog --json >/dev/full", "No space left on device"},
+        {"to-json, file size limit", "ulimit -f 16; exec \"$0\" to-json \"$1\" >\"$2\"", "File too large"},
+        {"to-json, closed pipe", "{ \"$0\" to-json \"$1\"; echo \"exit $?\" >&2; } | head -c 10 >/dev/null",
+            "Broken pipe"},
+    };
+    for (const Case& c : cases) {
+        const auto result
+            = runProgram("/bin/sh", {"-c", c.script, qvrctl, project, (dir / "out.json").string()});
+        const bool piped = c.script.find('|') != std::string::npos;
+        EXPECT_EQ(piped ? 0 : result.exitCode, piped ? 0 : 1) << c.name;
+        if (piped)
+            EXPECT_NE(result.err.find("exit 1"), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_NE(
+            result.err.find(std::string("qvrctl: cannot write the output: ") + c.cause), std::string::npos)
+            << c.name << ": " << result.err;
+    }
+}

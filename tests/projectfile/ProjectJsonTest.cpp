@@ -111,7 +111,9 @@ std::string todEntries(int count)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, ProjectJsonRefusals,
-    testing::Values(RefusalCase {"NotJson", "{", "the text is not a JSON document"},
+    testing::Values(
+        RefusalCase {"NotJson", "{",
+            "the text is not a JSON document: line 1, column 2: missing a name for object member"},
         RefusalCase {"Description241", R"({"header": {"description": ")" + std::string(241, 'd') + "\"}}",
             "header.description: longer than 240 characters"},
         RefusalCase {
@@ -138,7 +140,48 @@ INSTANTIATE_TEST_SUITE_P(Fields, ProjectJsonRefusals,
             "system_attributes: expected 64 bytes (128 hexadecimal digits)"},
         RefusalCase {"BadHex", R"({"messages": [{"number": 1, "text_hex": "4G"}]})",
             "messages[0].text_hex: expected hexadecimal digits, two per byte"},
-        RefusalCase {"Format", R"({"format": "other"})", "format: expected \"qvrpro-project\""}),
+        RefusalCase {"Format", R"({"format": "other"})", "format: expected \"qvrpro-project\""},
+        RefusalCase {"SyntaxErrorPlace", "{\n  \"messages\": [\n    {\"number\": 1,, }\n  ]\n}",
+            "the text is not a JSON document: line 3, column 18: missing a name for object member"},
+        RefusalCase {"ColumnCountsCharacters", "{\"header\": {\"description\": \"\xC3\xA9\xC3\xA9\" x}}",
+            "the text is not a JSON document: line 1, column 33: missing a comma or '}' after an object "
+            "member"},
+        RefusalCase {"TrailingText", "{} {}",
+            "the text is not a JSON document: line 1, column 4: the document root must not be followed by "
+            "other values"},
+        RefusalCase {"RootNotObject", "[]", ": expected an object"},
+        RefusalCase {"UnknownTopKey", R"({"mesages": []})", "mesages: unknown key"},
+        RefusalCase {"UnknownMessageKey", R"({"messages": [{"number": 1}, {"number": 2, "txt": "A"}]})",
+            "messages[1].txt: unknown key"},
+        RefusalCase {"UnknownAttributeKey",
+            R"({"messages": [{"number": 0}, {"number": 1}, {"number": 2}, {"number": 3, "attributes": {"blinking": true}}]})",
+            "messages[3].attributes.blinking: unknown key"},
+        RefusalCase {"UnknownUnitKey", R"({"network": [{"number": 1, "units": [{"number": 2, "typ": 3}]}]})",
+            "network[0].units[0].typ: unknown key"},
+        RefusalCase {"UnknownTodKey", R"({"time_of_day": {"entries": [{"start": 1}]}})",
+            "time_of_day.entries[0].start: unknown key"},
+        RefusalCase {"RepeatedKey", R"({"header": {"master_unit": 1, "master_unit": 2}})",
+            "header.master_unit: the key appears twice"},
+        RefusalCase {"UnknownMaster", R"({"header": {"master_main": 99}})",
+            "header.master_main: 99 is not a master model of the catalogue (see qvrctl catalog)"},
+        RefusalCase {"SlaveOnlyMaster", R"({"header": {"master_main": 26}})",
+            "header.master_main: 26 is not a master model of the catalogue (see qvrctl catalog)"},
+        RefusalCase {"AttributesNotObject", R"({"messages": [{"attributes": 5}]})",
+            "messages[0].attributes: expected an object"},
+        RefusalCase {"MessagesNotArray", R"({"messages": {}})", "messages: expected an array"},
+        RefusalCase {"MessageNotObject", R"({"messages": [1]})", "messages[0]: expected an object"},
+        RefusalCase {"ChainElement", R"({"messages": [{"chain": [1, -1]}]})",
+            "messages[0].chain[1]: expected a message number (0 to 65535)"},
+        RefusalCase {"FiveDatasetKeys",
+            R"({"default_attributes": {"dataset_keys_disabled": [true, true, true, true, true]}})",
+            "default_attributes.dataset_keys_disabled: expected at most 4 values"},
+        RefusalCase {
+            "RealNumber", R"({"messages": [{"number": 1.0}]})", "messages[0].number: expected an integer"},
+        RefusalCase {"HugeNumber", R"({"messages": [{"number": 18446744073709551615}]})",
+            "messages[0].number: 9223372036854775807 is out of range (0 to 65534)"},
+        RefusalCase {"ImageBeforeHeader",
+            chainOf(127).insert(chainOf(127).size() - 1, R"(, "header": {"master_main": 2})"),
+            "messages[0]: its message image of 256 bytes is over 255 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
@@ -153,8 +196,9 @@ TEST(ProjectJson, TypeBytesFromTheFileComeBackThroughJson)
     };
     for (const Case c : {Case {26, 5}, Case {0x7F, 0x7F}, Case {0x80, 0x80}, Case {0xFF, 0xFF}}) {
         SCOPED_TRACE(testing::Message() << "main " << int(c.main) << " sub " << int(c.sub));
+        // from-json takes only masters of the catalogue: the sub type byte goes with a known one.
         ProjectFileContents written;
-        written.header.SetMasterModel(static_cast<ENUM_UNITTYPE_MAIN>(c.main), c.sub);
+        written.header.SetMasterModel(written.header.GetMasterMainType(), c.sub);
         CUnit unit(0, 7);
         unit.SetType(static_cast<ENUM_UNITTYPE_MAIN>(c.main), c.sub);
         ASSERT_TRUE(written.network.AddUnit(unit));
@@ -162,7 +206,6 @@ TEST(ProjectJson, TypeBytesFromTheFileComeBackThroughJson)
 
         ProjectFileContents read;
         ASSERT_TRUE(ProjectFileReader().decode(bytes, read).ok);
-        EXPECT_EQ(read.header.GetMasterMainType(), c.main);
         EXPECT_EQ(read.header.GetMasterSubType(), c.sub);
         const json doc = json::parse(projectToJson(read.view()));
         EXPECT_EQ(doc["network"][0]["units"][1]["main"], c.main);
@@ -175,4 +218,48 @@ TEST(ProjectJson, TypeBytesFromTheFileComeBackThroughJson)
             read.header.GetVersionMajor(), read.header.GetVersionMinor(), read.header.GetVersionRevision());
         EXPECT_EQ(test::encodeProject(back), bytes);
     }
+}
+
+TEST(ProjectJsonWarnings, ValuesTheFileKeepsOtherwiseAreNamed)
+{
+    ProjectFileContents read;
+    const auto result = projectFromJson(R"({"header": {"master_main": 2},
+        "default_attributes": {"upper_row": 6, "lower_row": 2},
+        "messages": [{"number": 7, "text": "A", "attributes": {"scrolling": true, "scroll_left": false,
+            "top_line": 4, "bottom_line": 1}},
+          {"number": 8, "text": "B", "attributes": {"display_on_slaves": true, "frame_rows": true,
+            "upper_row": 8, "lower_row": 1}}]})",
+        read);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.warnings,
+        (std::vector<std::string> {"default_attributes.upper_row: 6 given, 1 kept",
+            "default_attributes.lower_row: 2 given, 4 kept",
+            "messages[0].attributes.top_line: 4 given, 1 kept",
+            "messages[1].attributes.upper_row: 8 is greater than lower_row 1, kept as given"}));
+    EXPECT_EQ(result.moreWarnings, 0u);
+}
+
+TEST(ProjectJsonWarnings, ModelRulesAndTheFirstHundredOnly)
+{
+    // A QVRA master has no alarm relay: each of 150 messages asking for one is told.
+    std::string document = R"({"header": {"master_main": 0}, "messages": [)";
+    for (int n = 0; n < 150; ++n)
+        document += (n ? "," : "") + std::string(R"({"number": )") + std::to_string(n)
+            + R"(, "attributes": {"energize_alarm_relay": true}})";
+    ProjectFileContents read;
+    const auto result = projectFromJson(document + "]}", read);
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.warnings.size(), 100u);
+    EXPECT_EQ(result.warnings[99], "messages[99].attributes.energize_alarm_relay: true given, false kept");
+    EXPECT_EQ(result.moreWarnings, 50u);
+}
+
+TEST(ProjectJsonWarnings, WhatAFileHoldsReadsBackWithoutWarnings)
+{
+    ProjectFileContents fromFile;
+    ASSERT_TRUE(ProjectFileReader(nullptr).decode(test::encodeProject(test::richProject()), fromFile).ok);
+    ProjectFileContents read;
+    const auto result = projectFromJson(projectToJson(fromFile.view()), read);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.warnings, std::vector<std::string> {});
 }
