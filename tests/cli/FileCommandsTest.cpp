@@ -255,8 +255,9 @@ TEST(QvrctlOutput, AFailedWriteIsAnErrorWithItsCause)
             = runProgram("/bin/sh", {"-c", c.script, qvrctl, project, (dir / "out.json").string()});
         const bool piped = c.script.find('|') != std::string::npos;
         EXPECT_EQ(piped ? 0 : result.exitCode, piped ? 0 : 1) << c.name;
-        if (piped)
+        if (piped) {
             EXPECT_NE(result.err.find("exit 1"), std::string::npos) << c.name << ": " << result.err;
+        }
         EXPECT_NE(
             result.err.find(std::string("qvrctl: cannot write the output: ") + c.cause), std::string::npos)
             << c.name << ": " << result.err;
