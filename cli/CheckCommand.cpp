@@ -1,4 +1,6 @@
-// `qvrctl check FILE.qvr [--json]`: every message against the memory and the display it is for.
+// `qvrctl check FILE.qvr [--json]`: every message against the memory and the display it is for,
+// every stored text against what the panel can show, and the whole project against the memory
+// option of its header.
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
 #include "cli/ProjectFiles.h"
@@ -7,11 +9,13 @@
 #include "interchange/Latin1.h"
 #include "message/MessageChecker.h"
 #include "message/TextValidation.h"
+#include "panelops/PanelProjectImage.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qvr::cli {
@@ -57,8 +61,14 @@ void writeResult(JsonWriter& w, const CMessage& message, const MessageCheckResul
     w.endObject();
 }
 
+// The whole project against the memory option, as the project summary counts it.
+std::optional<std::string> projectOverMemoryOption(const CQVRProApp& app)
+{
+    return projectTooLargeForMemoryOption(buildPanelProjectImage(app), app.GetHeader());
+}
+
 // One message after another into the output: the results never pile up in memory.
-int checkToJson(CMessageList& messages, MessageChecker& checker)
+int checkToJson(const CQVRProApp& app, CMessageList& messages, MessageChecker& checker)
 {
     JsonWriter w(standardOutput());
     w.beginObject();
@@ -74,10 +84,16 @@ int checkToJson(CMessageList& messages, MessageChecker& checker)
     }
     w.endArray();
     w.key("failed").value(failed);
+    const PanelProjectImage image = buildPanelProjectImage(app);
+    w.key("memory").beginObject();
+    w.key("needed").value(int64_t {image.totalSize()});
+    w.key("available").value(int64_t {app.GetHeader().GetMemoryBytes()});
+    w.endObject();
     w.endObject();
     w.raw("\n");
     const bool written = w.finish();
-    return written && failed == 0 ? kExitOk : kExitFailure;
+    const bool fits = !projectTooLargeForMemoryOption(image, app.GetHeader());
+    return written && failed == 0 && fits ? kExitOk : kExitFailure;
 }
 
 int runCheck(CliContext& context, const CheckOptions& options)
@@ -87,7 +103,7 @@ int runCheck(CliContext& context, const CheckOptions& options)
         return options.json ? context.failJson() : kExitFailure;
     MessageChecker checker(app.GetHeader(), app.GetNetwork());
     if (options.json)
-        return checkToJson(app.GetMessages(), checker);
+        return checkToJson(app, app.GetMessages(), checker);
     int failed = 0;
     for (CMessage& message : app.GetMessages().Messages()) {
         MessageCheckResult result = checker.evaluate(message);
@@ -97,7 +113,10 @@ int runCheck(CliContext& context, const CheckOptions& options)
             std::printf("#%d: %s\n", message.GetNumber(), latin1ToUtf8(oneLine(result.error)).c_str());
         }
     }
-    return failed > 0 ? kExitFailure : kExitOk;
+    const auto overMemory = projectOverMemoryOption(app);
+    if (overMemory)
+        std::printf("Project: %s\n", overMemory->c_str());
+    return failed > 0 || overMemory ? kExitFailure : kExitOk;
 }
 
 void addCheckCommand(CLI::App& app, CliContext& context)

@@ -1,4 +1,4 @@
-// `qvrctl transfer FILE.qvr [--backup OUT.qvr] [--verify]` and `qvrctl read OUT.qvr`: a whole
+// `qvrctl transfer FILE.qvr [--backup OUT.qvr] [--verify]` and `qvrctl read OUT.qvr [--partial]`: a whole
 // project to the master panel and back, over the link the global options name (--tape for the
 // panel's tape modes). The dialogs' status lines and step marks go to stderr as lines (on a
 // terminal the bar shows the status line instead); Ctrl-C cancels the running request.
@@ -15,6 +15,7 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -23,10 +24,13 @@ namespace qvr::cli {
 namespace {
 
 // The status line as lines on stderr when no bar can show it; the bar and Cancel pass through.
+// A status line that only repeats the message just shown (the dialogs show both, sometimes in
+// two spellings) is not printed again: each failure is said once.
 class StatusLines final : public IProgressSink {
 public:
-    explicit StatusLines(IProgressSink& bar)
+    StatusLines(IProgressSink& bar, const TerminalPrompt& prompt)
         : m_bar(bar)
+        , m_prompt(prompt)
         , m_asLines(::isatty(STDERR_FILENO) != 1)
     {
     }
@@ -34,7 +38,7 @@ public:
     void setValue(int value) override { m_bar.setValue(value); }
     void setText(const std::string& text) override
     {
-        if (m_asLines && !text.empty() && text != m_last)
+        if (m_asLines && !text.empty() && text != m_last && !repeatsLastMessage(text))
             line(text);
         m_last = text;
         m_bar.setText(text);
@@ -48,7 +52,24 @@ public:
     }
 
 private:
+    static std::string comparable(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (const size_t typo = text.find("sendign"); typo != std::string::npos)
+            text.replace(typo, 7, "sending");
+        while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+            text.pop_back();
+        return text;
+    }
+    bool repeatsLastMessage(const std::string& text) const
+    {
+        const auto& shown = m_prompt.messages();
+        return !shown.empty() && comparable(shown.back()) == comparable(text);
+    }
+
     IProgressSink& m_bar;
+    const TerminalPrompt& m_prompt;
     bool m_asLines;
     std::string m_last;
 };
@@ -57,7 +78,7 @@ private:
 struct LinkSession {
     explicit LinkSession(CliContext& context)
         : interruptible(context.progress())
-        , progress(interruptible)
+        , progress(interruptible, context.prompt())
     {
     }
     bool configure(CliContext& context, const CSystemAttributes* project)
@@ -76,18 +97,33 @@ struct LinkSession {
     StatusLines progress;
 };
 
-ReadOptions readOptions(TransferMode mode, const StatusLines& lines)
+const char* checksumOptionName(CHECKSUM_TYPE kind)
 {
-    return {mode, [&lines](ReadStep step) { lines.line(readStepText(step)); }};
+    return kind == CHECKSUM_NONE ? "none" : kind == CHECKSUM_CRC ? "crc" : "xor";
 }
 
-// Reads the panel's project as it is and saves it under `output`.
-bool readPanelInto(const std::string& output, TransferMode mode, LinkSession& session, CliContext& context)
+ReadOptions readOptions(TransferMode mode, const StatusLines& lines, IncompleteRead incomplete)
+{
+    return {mode, [&lines](ReadStep step) { lines.line(readStepText(step)); }, incomplete};
+}
+
+// Reads the panel's project as it is and saves it under `output`. A read kept although it lost
+// messages is saved and still a failure (a partial one).
+bool readPanelInto(const std::string& output, TransferMode mode, IncompleteRead incomplete,
+    LinkSession& session, CliContext& context)
 {
     CQVRProApp app;
     ReadFromPanel read(app, session.link, context.prompt(), session.progress);
     const ProjectLocation location = ProjectLocation::fromPath(output);
-    return read.start(location.folder, location.fileName, readOptions(mode, session.progress));
+    if (!read.start(location.folder, location.fileName, readOptions(mode, session.progress, incomplete)))
+        return false;
+    if (mode == TransferMode::ComputerInterface) {
+        const CHECKSUM_TYPE used = session.link.usedChecksum();
+        if (const auto note = checksumKindNote(app.GetSystemAttributes().ciChecksum, used))
+            context.prompt().note(*note + " To send it back to this panel: qvrctl --checksum "
+                + checksumOptionName(used) + " transfer " + app.GetFolder() + app.GetFileName());
+    }
+    return !read.lastReadIncomplete();
 }
 
 // Reads the panel's memory back and compares it byte for byte with what was sent.
@@ -127,11 +163,15 @@ int runTransfer(const TransferArgs& args, CliContext& context)
     TransferToPanel transfer(app, session.link, context.prompt(), session.progress);
     if (!transfer.confirmProject())
         return kExitFailure;
-    // The backup is taken before the transfer clears the panel's memory; without it, nothing
-    // is cleared.
+    // The backup is taken before the transfer clears the panel's memory; without a whole one,
+    // nothing is cleared.
     if (!args.backup.empty() && app.GetMasterMainType() != UNITTYPE_QVRA
-        && !readPanelInto(args.backup, TransferMode::ComputerInterface, session, context))
+        && !readPanelInto(
+            args.backup, TransferMode::ComputerInterface, IncompleteRead::Fail, session, context)) {
+        context.prompt().note("No backup was taken, so nothing was transferred: the panel still holds its "
+                              "project.");
         return kExitFailure;
+    }
     TransferOptions options;
     options.mode = session.mode();
     options.stepDone = [&session](TransferStep step) { session.progress.line(transferStepText(step)); };
@@ -142,12 +182,18 @@ int runTransfer(const TransferArgs& args, CliContext& context)
     return kExitOk;
 }
 
-int runRead(const std::string& output, CliContext& context)
+struct ReadArgs {
+    std::string output;
+    bool partial = false;
+};
+
+int runRead(const ReadArgs& args, CliContext& context)
 {
     LinkSession session(context);
     if (!session.configure(context, nullptr))
         return kExitUsage;
-    return readPanelInto(output, session.mode(), session, context) ? kExitOk : kExitFailure;
+    const IncompleteRead incomplete = args.partial ? IncompleteRead::Keep : IncompleteRead::Fail;
+    return readPanelInto(args.output, session.mode(), incomplete, session, context) ? kExitOk : kExitFailure;
 }
 
 void addTransferCommands(CLI::App& app, CliContext& context)
@@ -162,11 +208,13 @@ void addTransferCommands(CLI::App& app, CliContext& context)
         "--verify", transferArgs->verify, "Read the project back afterwards and report the first difference");
     context.setAction(transfer, [transferArgs, &context] { return runTransfer(*transferArgs, context); });
 
-    auto output = std::make_shared<std::string>();
+    auto readArgs = std::make_shared<ReadArgs>();
     CLI::App* read = CliContext::addCommand(
         app, "read", "Read the master panel's project and save it as a new project file (Read from QVR)");
-    read->add_option("OUT.qvr", *output, "Project file to create")->required();
-    context.setAction(read, [output, &context] { return runRead(*output, context); });
+    read->add_option("OUT.qvr", readArgs->output, "Project file to create")->required();
+    read->add_flag("--partial", readArgs->partial,
+        "Save what was read even when the panel holds messages that could not be read (with a warning)");
+    context.setAction(read, [readArgs, &context] { return runRead(*readArgs, context); });
 }
 
 const CommandGroup kTransferGroup(60, "transfer", &addTransferCommands);

@@ -114,6 +114,8 @@ public:
     // Status 0 shows nothing; any other its message in an error box. Statuses that point at a
     // wrong setting (time-out, transmission error, port failures) also name the settings used.
     void showStatus(uint32_t status) const;
+    // The checksum kind of the line last initialised.
+    CHECKSUM_TYPE usedChecksum() const { return m_usedChecksum; }
     // The text showStatus would show ("" for 0 and 27).
     std::string statusText(uint32_t status) const;
     // The Computer Interface settings in words: "Ethernet 127.0.0.1:10000, checksum CRC, panel

@@ -55,4 +55,30 @@ std::optional<std::string> findUnsendableMessage(const PanelProjectImage& image,
     return std::nullopt;
 }
 
+std::optional<std::string> projectTooLargeForPanel(const PanelProjectImage& image, const StatusId& panel)
+{
+    const uint32_t capacity = static_cast<uint32_t>(panel.eepromKiB) * 1024u;
+    const uint32_t needed = image.totalSize();
+    if (capacity == 0 || needed <= capacity)
+        return std::nullopt;
+    char text[256];
+    std::snprintf(text, sizeof text, transfer::kErrProjectTooLargeFormat, static_cast<unsigned>(needed),
+        static_cast<unsigned>(capacity), static_cast<unsigned>(panel.eepromKiB));
+    return std::string(text);
+}
+
+std::optional<std::string> projectTooLargeForMemoryOption(
+    const PanelProjectImage& image, const CProjectHeader& header)
+{
+    const uint32_t capacity = header.GetMemoryBytes();
+    const uint32_t needed = image.totalSize();
+    if (needed <= capacity)
+        return std::nullopt;
+    char text[256];
+    std::snprintf(text, sizeof text, transfer::kErrProjectOverMemoryOptionFormat,
+        static_cast<unsigned>(needed), static_cast<unsigned>(capacity),
+        static_cast<unsigned>(capacity / 1024u));
+    return std::string(text);
+}
+
 } // namespace qvr

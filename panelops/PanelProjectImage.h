@@ -5,6 +5,7 @@
 // panel's memory with it.
 // [UI thread]: built from the open project; afterwards a plain value.
 #include "panelops/PanelRecords.h"
+#include "panelops/StatusId.h"
 #include "project/QVRProApp.h"
 
 #include <cstdint>
@@ -44,5 +45,14 @@ inline constexpr size_t kMaxSendableImage = 237;
 // or longer than `maxImage` (kMaxSendableImage for the protocol, 255 on tape) - as the text to
 // show; nullopt when every message can be sent.
 std::optional<std::string> findUnsendableMessage(const PanelProjectImage& image, size_t maxImage);
+
+// The project's total (totalSize()) against the memory the panel reports in its status ID
+// (`eepromKiB` K), as the text to show; nullopt when it fits or the panel reports no size.
+std::optional<std::string> projectTooLargeForPanel(const PanelProjectImage& image, const StatusId& panel);
+
+// The project's total against the memory option of the project's header; the text to show, or
+// nullopt when it fits.
+std::optional<std::string> projectTooLargeForMemoryOption(
+    const PanelProjectImage& image, const CProjectHeader& header);
 
 } // namespace qvr

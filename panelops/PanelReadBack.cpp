@@ -6,6 +6,7 @@
 #include "project/QVRProApp.h"
 #include "project/TodTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -128,6 +129,52 @@ bool decodePanelReadBack(const PanelReadBack& readBack, ENUM_UNITTYPE_MAIN maste
     if (out.hasTimeOfDay)
         decodeTimeOfDayReply(readBack.timeOfDayReply, out.timeOfDay);
     return true;
+}
+
+std::optional<ReadBackCount> countReadBack(const PanelReadBack& readBack)
+{
+    if (!readBack.statusId)
+        return std::nullopt;
+    std::string error;
+    const auto records = splitMessageMemory(readBack.messageMemory, error);
+    return ReadBackCount {
+        readBack.statusId->totalMessages, records ? static_cast<uint32_t>(records->size()) : 0};
+}
+
+std::string incompleteReadText(const ReadBackCount& count)
+{
+    char text[200];
+    const uint32_t lost = count.panelHolds - std::min(count.read, count.panelHolds);
+    std::snprintf(text, sizeof text, transfer::kErrReadIncompleteFormat,
+        static_cast<unsigned>(count.panelHolds), static_cast<unsigned>(count.read),
+        static_cast<unsigned>(lost), lost == 1 ? "" : "s", lost == 1 ? "was" : "were");
+    return text;
+}
+
+namespace {
+
+const char* checksumKindName(uint32_t kind)
+{
+    switch (kind) {
+    case CHECKSUM_NONE:
+        return "none";
+    case CHECKSUM_CRC:
+        return "CRC";
+    case CHECKSUM_XOR:
+        return "XOR";
+    default:
+        return "unknown";
+    }
+}
+
+} // namespace
+
+std::optional<std::string> checksumKindNote(uint8_t storedKind, CHECKSUM_TYPE used)
+{
+    if (storedKind == used)
+        return std::nullopt;
+    return std::string("The project read stores the checksum kind ") + checksumKindName(storedKind)
+        + ", but this panel answered with " + checksumKindName(used) + ".";
 }
 
 void applyDecodedProject(DecodedPanelProject&& decoded, CQVRProApp& app)

@@ -4,7 +4,9 @@
 // of those bytes into project records. Decoding fills a separate value, so a project is only
 // changed once everything has been read and understood.
 // [any thread]: pure functions over the caller's data.
+#include "linkcomm/Checksum.h"
 #include "panelops/PanelProjectImage.h"
+#include "panelops/StatusId.h"
 #include "project/MessageList.h"
 #include "project/Panel.h"
 #include "project/SystemAttributes.h"
@@ -25,7 +27,23 @@ struct PanelReadBack {
     std::vector<uint8_t> systemAttributesReply; // code 0x09 type 0
     std::vector<uint8_t> messageMemory; // each 0x09 type 1 reply without its first byte
     std::vector<uint8_t> timeOfDayReply; // code 0x18
+    // The status ID taken after the memory: the panel's own count of the messages it holds.
+    std::optional<StatusId> statusId;
 };
+
+// The messages of a read back against the count the panel reports.
+struct ReadBackCount {
+    uint32_t panelHolds = 0; // the status ID's total of messages
+    uint32_t read = 0; // records in the message memory
+    bool complete() const { return read >= panelHolds; }
+};
+
+// Counts the records of the message memory (0 for memory that does not split) against the
+// status ID; nullopt when the read back carries no status ID.
+std::optional<ReadBackCount> countReadBack(const PanelReadBack& readBack);
+
+// "The panel holds 4 messages, but only 3 could be read: 1 message was lost to a damaged reply."
+std::string incompleteReadText(const ReadBackCount& count);
 
 // The project parts decoded from a read back.
 struct DecodedPanelProject {
@@ -61,6 +79,12 @@ void decodeTimeOfDayReply(std::span<const uint8_t> reply, CTodMessageList& out);
 // All three; false with `error` set when a part cannot be decoded.
 bool decodePanelReadBack(const PanelReadBack& readBack, ENUM_UNITTYPE_MAIN masterMainType,
     DecodedPanelProject& out, std::string& error);
+
+// A read back stores the checksum kind the panel's memory holds, translated from the panel's
+// numbering, so it can differ from the kind the link just talked: then the sentence that says so
+// ("The project read stores the checksum kind none, but this panel answered with XOR."), to be
+// followed by how to send it back; nullopt when they agree. `storedKind`: 0 none, 1 CRC, 2 XOR.
+std::optional<std::string> checksumKindNote(uint8_t storedKind, CHECKSUM_TYPE used);
 
 // Puts the decoded parts into the project (attributes always; messages and time-of-day list
 // only when the panel had some).

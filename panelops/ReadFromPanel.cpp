@@ -59,13 +59,14 @@ bool ReadFromPanel::readIntoProject(const ReadOptions& options)
 {
     m_stepsDone.clear();
     m_stepDone = options.stepDone;
+    m_incomplete = false;
     const bool protocol = options.mode == TransferMode::ComputerInterface;
     if (protocol && m_app.GetMasterMainType() == UNITTYPE_QVRA) {
         m_prompt.Error(transfer::kQvraTapeOnly);
         return false;
     }
     PanelLinkScope scope(m_link, m_prompt, m_progress);
-    if (!(protocol ? readProtocol() : readTape()))
+    if (!(protocol ? readProtocol(options.incomplete) : readTape()))
         return false;
     m_app.GetNetwork().CompleteFromMessages(m_app.GetMessages(), m_app.GetMasterMainType());
     return true;
@@ -96,6 +97,14 @@ bool ReadFromPanel::readPanelMemory(PanelReadBack& out)
         return fail();
     m_progress.setValue(100);
     markDone(ReadStep::TimeOfDay);
+
+    // Last, so that the requests before it go out as they always have.
+    std::vector<uint8_t> status;
+    if (!request(code::kStatusId, {}, status))
+        return fail();
+    if (status.size() < kStatusIdBytes)
+        return fail(transfer::kErrStatusIdShort);
+    out.statusId = StatusId::decode(std::span<const uint8_t, kStatusIdBytes>(status.data(), kStatusIdBytes));
     return true;
 }
 
@@ -117,18 +126,43 @@ bool ReadFromPanel::readMessageMemory(std::vector<uint8_t>& memory)
     }
 }
 
-bool ReadFromPanel::readProtocol()
+bool ReadFromPanel::readProtocol(IncompleteRead incomplete)
 {
     PanelReadBack readBack;
-    if (!readPanelMemory(readBack))
+    if (!readPanelMemory(readBack) || !acceptIncomplete(readBack, incomplete))
         return false;
     DecodedPanelProject decoded;
     std::string error;
     if (!decodePanelReadBack(readBack, m_app.GetMasterMainType(), decoded, error))
         return fail(error);
     applyDecodedProject(std::move(decoded), m_app);
-    m_prompt.Info(transfer::kReadSucceeded);
+    // A read kept although it lost messages has said so; it did not succeed.
+    if (!m_incomplete)
+        m_prompt.Info(transfer::kReadSucceeded);
     return true;
+}
+
+// A read that got fewer messages than the panel holds is never taken silently.
+bool ReadFromPanel::acceptIncomplete(const PanelReadBack& readBack, IncompleteRead incomplete)
+{
+    const auto count = countReadBack(readBack);
+    m_incomplete = count && !count->complete();
+    if (!m_incomplete)
+        return true;
+    const std::string text = incompleteReadText(*count);
+    switch (incomplete) {
+    case IncompleteRead::Keep:
+        m_prompt.Warn(text + "\n" + transfer::kWarnPartialReadSaved);
+        return true;
+    case IncompleteRead::Ask:
+        if (m_prompt.AskYesNo(text + "\n" + transfer::kAskSavePartialRead))
+            return true;
+        break;
+    case IncompleteRead::Fail:
+        m_prompt.Error(text + "\n" + transfer::kErrReadIncompleteNothingSaved);
+        break;
+    }
+    return false;
 }
 
 bool ReadFromPanel::request(uint8_t code, std::span<const uint8_t> data, std::vector<uint8_t>& reply)

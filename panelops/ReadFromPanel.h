@@ -26,10 +26,18 @@
 
 namespace qvr {
 
+// What to do with a read that got fewer messages than the panel reports holding.
+enum class IncompleteRead {
+    Fail, // nothing is taken, after the message (the command line's read, every backup)
+    Ask, // the user is asked whether to keep what was read (the window)
+    Keep, // what was read is taken, with the warning (qvrctl read --partial)
+};
+
 struct ReadOptions {
     TransferMode mode = TransferMode::ComputerInterface;
     // Called as each step mark of the dialog becomes visible.
     std::function<void(ReadStep)> stepDone;
+    IncompleteRead incomplete = IncompleteRead::Ask;
 };
 
 class ReadFromPanel {
@@ -48,15 +56,18 @@ public:
     // The read alone, into the open project (no file is written). False on failure.
     bool readIntoProject(const ReadOptions& options);
 
-    // The three protocol reads, the panel's replies as they come (also the backup and the
-    // verification of a transfer). False on failure, after the link's status message and
-    // "Error in reading the memory from panel".
+    // The three protocol reads, the panel's replies as they come, then the status ID with the
+    // panel's own count of messages (also the backup and the verification of a transfer). False
+    // on failure, after the link's status message and "Error in reading the memory from panel".
     bool readPanelMemory(PanelReadBack& out);
 
     const std::vector<ReadStep>& stepsDone() const { return m_stepsDone; }
+    // Whether the last read took fewer messages than the panel holds (kept or asked to keep).
+    bool lastReadIncomplete() const { return m_incomplete; }
 
 private:
-    bool readProtocol();
+    bool readProtocol(IncompleteRead incomplete);
+    bool acceptIncomplete(const PanelReadBack& readBack, IncompleteRead incomplete);
     bool readMessageMemory(std::vector<uint8_t>& memory);
     bool readTape();
     bool request(uint8_t code, std::span<const uint8_t> data, std::vector<uint8_t>& reply);
@@ -69,6 +80,7 @@ private:
     IProgressSink& m_progress;
     std::function<void(ReadStep)> m_stepDone;
     std::vector<ReadStep> m_stepsDone;
+    bool m_incomplete = false;
 };
 
 } // namespace qvr

@@ -59,6 +59,16 @@ inline constexpr const char* kErrImageTooLongFormat
     = "Message %d cannot be sent to the panel: its image is %d bytes long, and a message may take at "
       "most %d bytes.\nRun the message check and shorten the message.";
 
+// Our own: a project that cannot fit the panel's memory is refused before the memory is cleared
+// (the panel would otherwise be wiped and then refuse the project).
+inline constexpr const char* kErrProjectTooLargeFormat
+    = "The project needs %u bytes of panel memory, but the panel holds %u bytes (%u K).\nNothing was "
+      "sent and the panel's memory was not cleared.";
+
+inline constexpr const char* kErrProjectOverMemoryOptionFormat
+    = "The project needs %u bytes of panel memory, more than the %u bytes of the project's memory "
+      "option (%u K).";
+
 // ---- Read from the panel -----------------------------------------------------------------------
 inline constexpr const char* kMarkReadAttributes = "1.  Download System attributes";
 inline constexpr const char* kMarkReadMessages = "2.  Download Messages";
@@ -85,5 +95,14 @@ inline constexpr const char* kWhyRecordCut = "the record is cut short";
 inline constexpr const char* kWhyImageUnreadable = "the message image cannot be decoded";
 inline constexpr const char* kWhyNumberOutOfRange = "the message number is out of range";
 inline constexpr const char* kWhyNumberTwice = "the message number appears twice";
+
+// Our own: a read back that got fewer messages than the panel reports holding. The protocol has
+// no sequence number for "read next message", so a retried damaged reply moves past a message.
+inline constexpr const char* kErrReadIncompleteFormat
+    = "The panel holds %u messages, but only %u could be read: %u message%s %s lost to a damaged reply.";
+inline constexpr const char* kErrStatusIdShort = "The panel's status ID reply is shorter than 16 bytes.";
+inline constexpr const char* kErrReadIncompleteNothingSaved = "Nothing was saved. Read the panel again.";
+inline constexpr const char* kAskSavePartialRead = "Save the messages that were read?";
+inline constexpr const char* kWarnPartialReadSaved = "Only the messages that were read are saved.";
 
 } // namespace qvr::transfer

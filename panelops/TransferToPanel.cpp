@@ -6,6 +6,7 @@
 #include "message/ImageLayout.h"
 #include "panelops/PanelLinkScope.h"
 #include "panelops/PanelRecords.h"
+#include "panelops/StatusId.h"
 #include "panelops/TransferTexts.h"
 
 #include <array>
@@ -15,8 +16,7 @@ namespace qvr {
 
 namespace {
 
-// The status ID reply goes into four 32-bit values; the transfer does not look at them.
-constexpr uint32_t kStatusIdCapacity = 16;
+constexpr uint32_t kStatusIdCapacity = kStatusIdBytes;
 
 std::string sendingMessageText(size_t position, size_t count)
 {
@@ -80,6 +80,12 @@ bool TransferToPanel::runProtocol(const PanelProjectImage& image)
         return failStep(transfer::kErrGettingInfo, transfer::kStatusErrGettingInfo);
     markDone(TransferStep::StatusId);
     m_progress.setValue(100);
+    // The panel says how much memory it has: a project that cannot fit is refused before the
+    // memory is cleared, so the panel keeps what it held.
+    if (const auto refusal = projectTooLargeForPanel(image, StatusId::decode(statusId))) {
+        m_prompt.Error(*refusal);
+        return false;
+    }
 
     begin(transfer::kStatusClearing);
     if (!request(code::kClearMemory, {}))

@@ -16,8 +16,14 @@ std::string hexByte(uint8_t value)
     return text;
 }
 
-std::string missingText(uint16_t number)
+// A message not among those read is missing only when the read got every message the panel
+// reports holding; otherwise it may be one the read lost.
+std::string missingText(uint16_t number, const std::optional<ReadBackCount>& count)
 {
+    if (count && !count->complete())
+        return "Message " + std::to_string(number) + " could not be read back: the panel reports "
+            + std::to_string(count->panelHolds) + " messages, and " + std::to_string(count->read)
+            + " were read.";
     return "Message " + std::to_string(number) + " is missing on the panel.";
 }
 
@@ -63,18 +69,19 @@ std::optional<std::string> compareMessages(const PanelProjectImage& sent, const 
         sentByNumber.emplace(r.number, r.image);
     for (const auto& r : *records)
         panelByNumber.emplace(r.number, r.image);
+    const std::optional<ReadBackCount> count = countReadBack(panel);
     auto s = sentByNumber.begin();
     auto p = panelByNumber.begin();
     for (; s != sentByNumber.end() && p != panelByNumber.end(); ++s, ++p) {
         if (s->first < p->first)
-            return missingText(s->first);
+            return missingText(s->first, count);
         if (p->first < s->first)
             return extraText(p->first);
         if (auto d = compareBytes("Message " + std::to_string(s->first), s->second, p->second))
             return d;
     }
     if (s != sentByNumber.end())
-        return missingText(s->first);
+        return missingText(s->first, count);
     if (p != panelByNumber.end())
         return extraText(p->first);
     return std::nullopt;

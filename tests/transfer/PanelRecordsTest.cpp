@@ -194,6 +194,17 @@ TEST(TransferVerifyTest, NamesTheFirstDifference)
         {[](PanelReadBack& p) { p.systemAttributesReply[7 + 18] = 9; },
             "The system attributes block differs at byte 18: sent 0x00, panel 0x09."},
         {[](PanelReadBack& p) { p.messageMemory.resize(4); }, "Message 5 is missing on the panel."},
+        // The panel's own count tells a message the read lost from one the panel lacks.
+        {[](PanelReadBack& p) {
+             p.messageMemory.resize(4);
+             p.statusId = StatusId {.totalMessages = 1};
+         },
+            "Message 5 is missing on the panel."},
+        {[](PanelReadBack& p) {
+             p.messageMemory.erase(p.messageMemory.begin(), p.messageMemory.begin() + 4);
+             p.statusId = StatusId {.totalMessages = 2};
+         },
+            "Message 1 could not be read back: the panel reports 2 messages, and 1 were read."},
         {[](PanelReadBack& p) {
              p.messageMemory.insert(p.messageMemory.end(), {0, 7, 1});
          },

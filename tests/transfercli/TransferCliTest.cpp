@@ -18,7 +18,8 @@ namespace {
 
 // Saves a small project (three messages, one for a slave; a time-of-day entry; checksum
 // kind CRC) as `name` in `folder`; returns its path.
-std::string saveProject(const std::filesystem::path& folder, const std::string& name, int firstNumber = 1)
+std::string saveProject(const std::filesystem::path& folder, const std::string& name, int firstNumber = 1,
+    uint8_t checksumKind = 1)
 {
     CQVRProApp app;
     app.GetMessages().Add(message(static_cast<uint16_t>(firstNumber), "FIRST\xFF"));
@@ -28,7 +29,7 @@ std::string saveProject(const std::filesystem::path& folder, const std::string& 
     slave.GetAttributes().SetTargetGroup(2);
     slave.GetAttributes().SetTargetUnit(9);
     app.GetMessages().Add(slave);
-    app.GetSystemAttributes().ciChecksum = 1;
+    app.GetSystemAttributes().ciChecksum = checksumKind;
     CTodMessage entry({1, 6, 8, 0});
     entry.SetMessageNumber(static_cast<uint16_t>(firstNumber));
     entry.SetEnd({30, 6, 17, 30});
@@ -166,6 +167,128 @@ TEST_F(TransferCli, TapeTransferStreamsTheQ7t31File)
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.rfind("*0301\r\n", 0), 0u) << bytes.substr(0, 20);
     EXPECT_TRUE(contains(bytes, "\r\n#0003\r\n"));
+}
+
+struct LostMessageCase {
+    const char* name;
+    uint64_t corruptReply; // counted from the start of the panel: replies 1-9 preload 3 messages
+    std::vector<std::string> command; // "OUT" stands for the output file
+    const char* error;
+    bool saved;
+};
+
+class TransferCliLostMessage : public TransferCli, public testing::WithParamInterface<LostMessageCase> { };
+
+// A damaged reply to "read next message" is retried and the retry moves past message 1: no read,
+// backup or verification takes that as success, and the panel keeps what it held.
+TEST_P(TransferCliLostMessage, IsAFailureAndThePanelKeepsItsProject)
+{
+    const LostMessageCase& c = GetParam();
+    SimProcess sim({"--corrupt-checksum", std::to_string(c.corruptReply)});
+    ASSERT_TRUE(sim.ready());
+    const std::string held = saveProject(folder, "held.qvr");
+    ASSERT_EQ(run(sim, {"transfer", held}).exitCode, 0);
+    std::vector<std::string> command;
+    for (const std::string& arg : c.command)
+        command.push_back(arg == "OUT" ? (folder / "out.qvr").string()
+                : arg == "NEW"         ? saveProject(folder, "new.qvr", 100)
+                : arg == "HELD"        ? held
+                                       : arg);
+    const ProgramResult r = run(sim, command);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(contains(r.err, c.error)) << r.err;
+    EXPECT_FALSE(contains(r.err, "read successfully")) << r.err;
+    EXPECT_EQ(contains(r.err, "transferred to panel successfully"),
+        c.command.back() == "--verify" && !c.saved && c.command[1] == "HELD")
+        << r.err;
+    EXPECT_EQ(std::filesystem::exists(folder / "out.qvr"), c.saved);
+    if (c.saved) {
+        CQVRProApp partial;
+        ASSERT_TRUE(loadProject((folder / "out.qvr").string(), partial));
+        EXPECT_EQ(partial.GetMessages().GetCount(), 2u);
+    }
+    if (c.command[0] != "read") {
+        const ProgramResult again = run(sim, {"read", (folder / "again.qvr").string()});
+        ASSERT_EQ(again.exitCode, 0) << again.err;
+        CQVRProApp held;
+        ASSERT_TRUE(loadProject((folder / "again.qvr").string(), held));
+        EXPECT_EQ(held.GetMessages().GetCount(), 3u);
+    }
+}
+
+const char* const kLostOne = "The panel holds 3 messages, but only 2 could be read: 1 message was lost to a "
+                             "damaged reply.\n";
+
+INSTANTIATE_TEST_SUITE_P(Cli, TransferCliLostMessage,
+    testing::Values(LostMessageCase {"Read", 11, {"read", "OUT"}, kLostOne, false},
+        LostMessageCase {"ReadPartial", 11, {"read", "OUT", "--partial"}, kLostOne, true},
+        LostMessageCase {"Backup", 11, {"transfer", "NEW", "--backup", "OUT", "--verify"},
+            "No backup was taken, so nothing was transferred: the panel still holds its project.", false},
+        // The transfer itself (replies 10-18) succeeds; the verification's read loses message 1.
+        LostMessageCase {"Verify", 20, {"transfer", "HELD", "--verify"},
+            "Verification failed: Message 1 could not be read back: the panel reports 3 messages, and 2 "
+            "were read.",
+            false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+size_t occurrences(std::string text, const std::string& part)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The checksum kind a read back stores is the panel's, translated; when it differs from the kind
+// the link talked, the read says so in one line with the option that sends it back, and that
+// option works.
+TEST_F(TransferCli, ReadSaysWhichChecksumSendsTheProjectBack)
+{
+    struct Case {
+        const char* panel;
+        uint8_t projectKind; // in the attributes block sent: 1 CRC, 2 XOR
+        const char* note; // "" for none
+    };
+    const Case cases[] = {
+        {"xor", 2,
+            "The project read stores the checksum kind none, but this panel answered with XOR. To send it "
+            "back to this panel: qvrctl --checksum xor transfer "},
+        {"crc", 1,
+            "The project read stores the checksum kind XOR, but this panel answered with CRC. To send it "
+            "back to this panel: qvrctl --checksum crc transfer "},
+        {"xor", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        SimProcess sim({"--checksum", c.panel});
+        ASSERT_TRUE(sim.ready());
+        const std::vector<std::string> link {
+            "--link", sim.tcpLink(), "--address", "1:1", "--checksum", c.panel};
+        auto with = [&](std::vector<std::string> command) {
+            command.insert(command.begin(), link.begin(), link.end());
+            return runQvrctl(command, {{"QVRCTL_TICK_MS", "2"}});
+        };
+        ASSERT_EQ(with({"transfer", saveProject(folder, "plant.qvr", 1, c.projectKind)}).exitCode, 0);
+        const auto back = (folder / "back.qvr").string();
+        const ProgramResult read = with({"--yes", "read", back});
+        ASSERT_EQ(read.exitCode, 0) << read.err;
+        if (*c.note != 0)
+            EXPECT_TRUE(contains(read.err, std::string(c.note) + back + "\n")) << read.err;
+        else
+            EXPECT_FALSE(contains(read.err, "checksum kind")) << read.err;
+        EXPECT_EQ(with({"transfer", back}).exitCode, 0);
+    }
+
+    // Sent with the kind the read stored, the transfer fails - and says so once.
+    SimProcess sim({"--checksum", "xor"});
+    ASSERT_TRUE(sim.ready());
+    const ProgramResult wrong = runQvrctl({"--link", sim.tcpLink(), "--address", "1:1", "--checksum", "none",
+                                              "transfer", saveProject(folder, "plant.qvr")},
+        {{"QVRCTL_TICK_MS", "2"}});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_EQ(occurrences(wrong.err, "error in getting panel information"), 1u) << wrong.err;
 }
 
 TEST_F(TransferCli, UsageErrors)
