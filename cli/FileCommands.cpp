@@ -10,6 +10,7 @@
 #include "project/ProjectFileLayout.h"
 #include "project/ProjectFileTexts.h"
 #include "project/ProjectFlows.h"
+#include "project/ProjectPlc.h"
 
 #include <CLI/CLI.hpp>
 
@@ -69,7 +70,13 @@ int runNew(CliContext& context, const NewOptions& options)
         if (!details)
             return CliContext::usageError("--master " + options.master
                 + " is not a master model MAIN:SUB of the catalogue (see qvrctl catalog)");
-        app.GetHeader().SetMasterModel(details->mainType, details->subType);
+        // As in the project dialog: a new project's master brings its PLC driver's defaults.
+        const PlcDriverLoader loader;
+        if (ChangeMaster(app, details->mainType, details->subType, true, loader, context.prompt())
+            == MasterChangeResult::DefaultsMissing)
+            context.prompt().note("No PLC driver for " + MasterPlcName(app) + " was found in "
+                + loader.folders().front().string()
+                + ": the PLC attributes keep the values of a new project.");
     }
     if (!options.memory.empty()) {
         const auto memory = parseMemory(options.memory);
