@@ -77,6 +77,7 @@ void KestrelDialog::editAttributes()
     m_editor.setMode(selected);
     PlcPageDialog page(
         m_editor.page(), m_editor.isQVRD(), formOfMode(selected), m_editor.driver().helpTopic, this);
+    // The page's OK has run its checks, so packing it cannot be refused here.
     if (page.exec() == QDialog::Accepted)
         m_editor.commitPage();
     m_confirmed = selected;
