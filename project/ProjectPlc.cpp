@@ -1,21 +1,15 @@
 #include "project/ProjectPlc.h"
 
+#include "project/NameText.h"
+
 namespace qvr {
 
 namespace {
 
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::string plcNameOf(ENUM_UNITTYPE_MAIN mainType)
 {
     const CPanel panel;
-    return trimmed(panel.GetPLCNameFromPanelMainName(panel.GetPanelMainFromMainType(mainType)));
+    return trimBlanks(panel.GetPLCNameFromPanelMainName(panel.GetPanelMainFromMainType(mainType)));
 }
 
 } // namespace
