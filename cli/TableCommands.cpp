@@ -1,5 +1,5 @@
-// The table exchange commands: `export-csv`, `import-csv` (messages or network) and
-// `import-project`. Message imports go through the import buffer and are pasted into the
+// The table exchange commands: `export-csv`, `import-csv`, `export-xlsx`, `import-xlsx` (messages
+// or network) and `import-project`. Message imports go through the import buffer and are pasted into the
 // project, at each row's own number or from --start consecutively; the project is saved only
 // when something was imported.
 #include "cli/CliContext.h"
@@ -8,12 +8,17 @@
 #include "cli/ProjectFiles.h"
 #include "cli/TableCommandSupport.h"
 #include "interchange/CsvFlows.h"
+#include "interchange/WorkbookFlows.h"
 #include "project/MessagePaste.h"
 #include "project/ProjectFlows.h"
 
 #include <CLI/CLI.hpp>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <memory>
+#include <vector>
 
 namespace qvr::cli {
 
@@ -24,7 +29,23 @@ struct ExportOptions {
     std::string project;
     std::string output;
     bool templateOnly = false;
+    bool open = false; // export-xlsx --open
 };
+
+extern "C" char** environ;
+
+// Hands the file to the desktop's default application, as a double click in the file manager
+// would; false when there is no desktop opener.
+bool openWithDesktop(const std::string& path)
+{
+    const char* program = "xdg-open";
+    std::vector<char*> argv {const_cast<char*>(program), const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 int runExportCsv(CliContext& context, const ExportOptions& options)
 {
@@ -38,6 +59,31 @@ int runExportCsv(CliContext& context, const ExportOptions& options)
     const TableOutcome outcome
         = exportTableCsv(app, kind, choose, {context.prompt(), context.progress()}, options.templateOnly);
     return outcome == TableOutcome::Done ? kExitOk : kExitFailure;
+}
+
+int runExportXlsx(CliContext& context, const ExportOptions& options)
+{
+    const TableKind kind = tableKindOf(options.kind);
+    CQVRProApp app;
+    if (!options.templateOnly && !loadProjectFile(context, options.project, app))
+        return kExitFailure;
+    if (!confirmOverwrite(options.output, context.prompt()))
+        return kExitFailure;
+    const ChooseFile choose = [&options] { return std::filesystem::path(options.output); };
+    if (exportTableXlsx(app, kind, choose, {context.prompt(), context.progress()}, options.templateOnly)
+        != TableOutcome::Done)
+        return kExitFailure;
+    if (options.open && !openWithDesktop(options.output))
+        context.prompt().note("No desktop application could open " + options.output + ".");
+    return kExitOk;
+}
+
+int runImportXlsx(CliContext& context, const ImportOptions& options)
+{
+    return runTableImport(
+        context, options, [&context](CQVRProApp& app, TableKind kind, const ChooseFile& choose) {
+            return importTableWorkbook(app, kind, choose, {context.prompt(), context.progress()});
+        });
 }
 
 int runImportCsv(CliContext& context, const ImportOptions& options)
@@ -89,6 +135,24 @@ void addTableCommands(CLI::App& app, CliContext& context)
         app, "import-csv", "Read a CSV file of the message or network table into a project");
     addImportArguments(importCsv, *importOptions, "IN.csv", "CSV file to read");
     context.setAction(importCsv, [&context, importOptions] { return runImportCsv(context, *importOptions); });
+
+    auto xlsxOptions = std::make_shared<ExportOptions>();
+    CLI::App* exportXlsx = CliContext::addCommand(
+        app, "export-xlsx", "Write the message or network table as an .xlsx workbook");
+    addKindArgument(exportXlsx, xlsxOptions->kind);
+    exportXlsx->add_option("FILE.qvr", xlsxOptions->project, "Project file")->required();
+    exportXlsx->add_option("OUT.xlsx", xlsxOptions->output, "Workbook to write")->required();
+    exportXlsx->add_flag(
+        "--template", xlsxOptions->templateOnly, "Only the column names and one example row");
+    exportXlsx->add_flag("--open", xlsxOptions->open, "Then open it with the desktop's default application");
+    context.setAction(exportXlsx, [&context, xlsxOptions] { return runExportXlsx(context, *xlsxOptions); });
+
+    auto workbookOptions = std::make_shared<ImportOptions>();
+    CLI::App* importXlsx = CliContext::addCommand(
+        app, "import-xlsx", "Read the first worksheet of an .xlsx or .xls workbook into a project");
+    addImportArguments(importXlsx, *workbookOptions, "IN.xlsx", "Workbook to read (.xlsx or .xls)");
+    context.setAction(
+        importXlsx, [&context, workbookOptions] { return runImportXlsx(context, *workbookOptions); });
 
     auto projectOptions = std::make_shared<ImportProjectOptions>();
     CLI::App* importProject = CliContext::addCommand(

@@ -8,10 +8,12 @@ packages=(
   cmake g++ ninja-build pkg-config ccache
   nlohmann-json3-dev libcli11-dev libfmt-dev libpng-dev
   rapidjson-dev
+  libxlsxwriter-dev liborcus-dev libfreexl-dev
   # PLC driver dialogs (Qt Widgets)
   qt6-base-dev
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev srecord
+  python3-openpyxl
 )
 
 missing=()

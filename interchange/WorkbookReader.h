@@ -1,0 +1,45 @@
+#pragma once
+// Reads the first worksheet of a workbook (.xlsx or .xls) row by row, from A1, with the cell
+// rules of the table imports: an empty cell is empty text; a number is taken to the nearest
+// integer and written without decimals ("12.6" gives "13"); a string is its text; a formula gives
+// its stored result by the same rules; any other cell (a truth value, a date) is empty text; every
+// text is trimmed of blanks. Texts are UTF-8.
+// [UI thread]: one read at a time per call; the libraries hold no state between calls.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvr {
+
+enum class WorkbookFormat { Xlsx, Xls, Unknown };
+
+// By the file name's extension, in any letter case.
+WorkbookFormat workbookFormatOf(const std::filesystem::path& path);
+
+// The text of a number cell ("%1.0f").
+std::string numberCellText(double value);
+// The text of a string cell: trimmed.
+std::string stringCellText(std::string_view text);
+
+// Called for each row that holds a cell, in the order of the sheet, with its zero-based row index
+// and its cells from column A (`cells` may be changed by the callee). Returning false stops the
+// reading (the user cancelled).
+using SheetRowFn = std::function<bool(size_t rowIndex, std::vector<std::string>& cells)>;
+
+struct WorkbookReadResult {
+    enum class Status { Ok, Cancelled, Failed } status = Status::Failed;
+    std::string reason; // Failed: what went wrong
+    size_t cellCount = 0; // cells that held anything: 0 for an empty worksheet
+};
+
+// Reads the first worksheet; columns at or beyond `maxColumns` are left out.
+WorkbookReadResult readFirstWorksheet(
+    const std::filesystem::path& path, WorkbookFormat format, size_t maxColumns, const SheetRowFn& onRow);
+
+// The same for an .xlsx file held in memory (the fuzz target reads this way).
+WorkbookReadResult readFirstXlsxWorksheet(std::string_view bytes, size_t maxColumns, const SheetRowFn& onRow);
+
+} // namespace qvr
