@@ -73,10 +73,12 @@ void printCatalogText(const nlohmann::ordered_json& catalog)
 
 void addCatalogCommand(CLI::App& app, CliContext& context)
 {
-    CLI::App* command
-        = CliContext::addCommand(app, "catalog", "List the display models of the panel catalogue");
+    CLI::App* command = CliContext::addCommand(app, "catalog",
+        "List the display models of the panel catalogue: main and sub type, names, size and PLC "
+        "interface. The MAIN:SUB pairs and names are what `new --master` accepts.",
+        "qvrctl catalog\nqvrctl catalog --json");
     auto json = std::make_shared<bool>(false);
-    command->add_flag("--json", *json, "Print the catalogue as one JSON document");
+    command->add_flag("--json", *json, "Print the catalogue as one JSON document instead");
     context.setAction(command, [json] {
         const nlohmann::ordered_json catalog = catalogJson();
         if (*json)

@@ -122,9 +122,12 @@ int runCheck(CliContext& context, const CheckOptions& options)
 void addCheckCommand(CLI::App& app, CliContext& context)
 {
     auto options = std::make_shared<CheckOptions>();
-    CLI::App* command = CliContext::addCommand(app, "check", "Check every message of a project");
+    CLI::App* command = CliContext::addCommand(app, "check",
+        "Check every message of a project against its display; prints \"#N: <error>\" for each message "
+        "that fails, and fails itself when any does.",
+        "qvrctl check plant.qvr\nqvrctl check plant.qvr --json");
     command->add_option("FILE", options->file, "The project file")->required();
-    command->add_flag("--json", options->json, "Print the results as one JSON document");
+    command->add_flag("--json", options->json, "Print the results as one JSON document instead");
     context.setAction(command, [&context, options] { return runCheck(context, *options); });
 }
 

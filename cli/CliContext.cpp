@@ -1,5 +1,6 @@
 #include "cli/CliContext.h"
 
+#include "cli/CommandLine.h"
 #include "cli/StandardOutput.h"
 #include "interchange/Latin1.h"
 
@@ -10,20 +11,47 @@
 namespace qvr::cli {
 
 CliContext::CliContext()
-    : m_prompt(m_options.yes)
+    : m_prompt(m_options.yes, m_options.quiet)
+    , m_progress(m_options.quiet)
 {
 }
 
-CLI::App* CliContext::addCommand(CLI::App& app, const std::string& name, const std::string& description)
+namespace {
+
+// The command whose action runs, so that a usage error found by the action can show its usage.
+const CLI::App* g_runningCommand = nullptr;
+
+std::string exampleFooter(const std::string& example)
+{
+    std::string footer = "Example:";
+    std::size_t start = 0;
+    while (start < example.size()) {
+        const auto end = example.find('\n', start);
+        footer += "\n  " + example.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? example.size() : end + 1;
+    }
+    return footer;
+}
+
+} // namespace
+
+CLI::App* CliContext::addCommand(
+    CLI::App& app, const std::string& name, const std::string& description, const std::string& example)
 {
     CLI::App* command = app.add_subcommand(name, description);
     command->fallthrough();
+    if (!example.empty())
+        command->footer(exampleFooter(example));
     return command;
 }
 
 void CliContext::setAction(CLI::App* command, std::function<int()> action)
 {
-    command->callback([this, action = std::move(action)] { m_exitCode = action(); });
+    command->callback([this, command, action = std::move(action)] {
+        g_runningCommand = command;
+        m_exitCode = action();
+        g_runningCommand = nullptr;
+    });
 }
 
 void CliContext::printJson(const nlohmann::ordered_json& document)
@@ -43,7 +71,9 @@ int CliContext::failJson()
 
 int CliContext::usageError(const std::string& text)
 {
-    std::fprintf(stderr, "qvrctl: %s\nRun with --help for more information.\n", text.c_str());
+    if (g_runningCommand != nullptr)
+        return reportUsageError(*g_runningCommand, text);
+    std::fprintf(stderr, "qvrctl: %s\nRun 'qvrctl help' for more information.\n", text.c_str());
     return kExitUsage;
 }
 

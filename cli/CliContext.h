@@ -19,6 +19,8 @@ namespace qvr::cli {
 
 struct GlobalOptions {
     bool yes = false;
+    bool quiet = false; // errors only: no progress, no step lines, no notes
+    bool verbose = false; // also one line per exchange with the panel
 };
 
 class CliContext {
@@ -29,8 +31,10 @@ public:
     TerminalPrompt& prompt() { return m_prompt; }
     TerminalProgress& progress() { return m_progress; }
 
-    // Adds a subcommand that also accepts the global options after it.
-    static CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& description);
+    // Adds a subcommand that also accepts the global options after it. `description` is the
+    // help page's prose; `example` one or more lines of "qvrctl ..." shown under "Example:".
+    static CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& description,
+        const std::string& example = {});
     // Runs `action` when `command` was chosen; its result becomes the exit code.
     void setAction(CLI::App* command, std::function<int()> action);
     int exitCode() const { return m_exitCode; }
@@ -39,7 +43,7 @@ public:
     static void printJson(const nlohmann::ordered_json& document);
     // {"ok": false, "errors": [every message shown]} on stdout; returns kExitFailure.
     int failJson();
-    // "qvrctl: <text>" on stderr; returns kExitUsage.
+    // "qvrctl: <text>" and the running command's usage line on stderr; returns kExitUsage.
     static int usageError(const std::string& text);
 
 private:

@@ -14,6 +14,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,15 +31,38 @@ struct NewOptions {
     std::string memory;
 };
 
-// "MAIN:SUB" of a master model of the catalogue.
+bool sameWords(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// A master model named as the catalogue lists it: its family ("QVRD") or its model name
+// ("QVRD Keypad Master"), in any letter case.
+std::optional<PANELDETAILS> masterByName(const CPanel& panel, const std::string& text)
+{
+    for (const auto& key : panel.GetAllModels()) {
+        PANELDETAILS details;
+        if (!panel.IsPanelMaster(key.mainType) || !panel.GetPanelDetails(key.mainType, key.subType, details))
+            continue;
+        if (sameWords(text, details.mainName) || sameWords(text, details.subName))
+            return details;
+    }
+    return std::nullopt;
+}
+
+// "MAIN:SUB" or the name of a master model of the catalogue.
 std::optional<PANELDETAILS> parseMaster(const std::string& text)
 {
     int main = 0;
     int sub = 0;
     char end = 0;
-    if (std::sscanf(text.c_str(), "%d:%d%c", &main, &sub, &end) != 2 || sub < 0 || sub > 65535)
-        return std::nullopt;
     const CPanel panel;
+    if (std::sscanf(text.c_str(), "%d:%d%c", &main, &sub, &end) != 2)
+        return masterByName(panel, text);
+    if (sub < 0 || sub > 65535)
+        return std::nullopt;
     PANELDETAILS details;
     const auto mainType = static_cast<ENUM_UNITTYPE_MAIN>(main);
     if (!panel.IsPanelMaster(mainType)
@@ -46,11 +71,17 @@ std::optional<PANELDETAILS> parseMaster(const std::string& text)
     return details;
 }
 
-// The memory option: its index 0..5, or the size in K ("16" for "16 K").
-std::optional<int32_t> parseMemory(const std::string& text)
+// The memory option: its index 0..5, or the size as the memory list shows it ("16 K", "16K",
+// "16k" or "16").
+std::optional<int32_t> parseMemory(std::string text)
 {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    const bool withUnit = !text.empty() && (text.back() == 'K' || text.back() == 'k');
+    if (withUnit)
+        text.pop_back();
     for (size_t i = 0; i < CProjectHeader::kMemoryOptionKb.size(); ++i) {
-        if (text == std::to_string(i) || text == std::to_string(CProjectHeader::kMemoryOptionKb[i]))
+        if ((!withUnit && text == std::to_string(i))
+            || text == std::to_string(CProjectHeader::kMemoryOptionKb[i]))
             return static_cast<int32_t>(i);
     }
     return std::nullopt;
@@ -69,7 +100,8 @@ int runNew(CliContext& context, const NewOptions& options)
         const auto details = parseMaster(options.master);
         if (!details)
             return CliContext::usageError("--master " + options.master
-                + " is not a master model MAIN:SUB of the catalogue (see qvrctl catalog)");
+                + " is not a master model of the catalogue: give MAIN:SUB or a name as 'qvrctl catalog' "
+                  "lists it (QVRD, \"QVRD Keypad Master\")");
         // As in the project dialog: a new project's master brings its PLC driver's defaults.
         const PlcDriverLoader loader;
         if (ChangeMaster(app, details->mainType, details->subType, true, loader, context.prompt())
@@ -81,8 +113,7 @@ int runNew(CliContext& context, const NewOptions& options)
     if (!options.memory.empty()) {
         const auto memory = parseMemory(options.memory);
         if (!memory)
-            return CliContext::usageError(
-                "--memory takes an index 0-5 or a size of 8, 16, 24, 32, 64 or 128 (K)");
+            return CliContext::usageError("--memory takes 8K, 16K, 24K, 32K, 64K or 128K (or the index 0-5)");
         app.GetHeader().SetMemoryOption(*memory);
     }
     const auto location = projectOutput(options.file, context.prompt());
@@ -114,7 +145,10 @@ void printWarnings(CliContext& context, const std::string& input, const ProjectJ
 
 int runFromJson(CliContext& context, const std::string& input, const std::string& output)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(input.c_str(), "rb"), &std::fclose);
+    // "-" reads stdin, which stays open.
+    const auto close = [](std::FILE* f) { return f == stdin ? 0 : std::fclose(f); };
+    const std::unique_ptr<std::FILE, decltype(close)> file(
+        input == "-" ? stdin : std::fopen(input.c_str(), "rb"), close);
     if (!file) {
         context.prompt().note("Unable to read " + input + ": " + std::strerror(errno));
         return kExitFailure;
@@ -138,20 +172,33 @@ int runFromJson(CliContext& context, const std::string& input, const std::string
 void addFileCommands(CLI::App& app, CliContext& context)
 {
     auto options = std::make_shared<NewOptions>();
-    CLI::App* create = CliContext::addCommand(app, "new", "Save a new project to FILE.qvr");
+    CLI::App* create = CliContext::addCommand(app, "new",
+        "Save a new, empty project to FILE (lower-cased, \".qvr\" appended when missing).",
+        "qvrctl new plant.qvr --master QVRD --memory 64K");
     create->add_option("FILE", options->file, "The project file to create")->required();
-    create->add_option("--master", options->master, "Master model MAIN:SUB (see catalog); default 2:0");
-    create->add_option("--memory", options->memory, "Memory option: index 0-5 or size 8/16/24/32/64/128 (K)");
+    create
+        ->add_option("--master", options->master,
+            "Master model: MAIN:SUB or its name as the catalogue lists it (default 2:0)")
+        ->option_text("MODEL");
+    create
+        ->add_option(
+            "--memory", options->memory, "Memory option: 8K, 16K, 24K, 32K, 64K or 128K (or the index 0-5)")
+        ->option_text("SIZE");
     context.setAction(create, [&context, options] { return runNew(context, *options); });
 
     auto toJsonFile = std::make_shared<std::string>();
-    CLI::App* toJson = CliContext::addCommand(app, "to-json", "Print a project as JSON");
+    CLI::App* toJson = CliContext::addCommand(app, "to-json",
+        "Print a project as one JSON document on stdout.", "qvrctl to-json plant.qvr > plant.json");
     toJson->add_option("FILE", *toJsonFile, "The project file")->required();
     context.setAction(toJson, [&context, toJsonFile] { return runToJson(context, *toJsonFile); });
 
     auto paths = std::make_shared<std::pair<std::string, std::string>>();
-    CLI::App* fromJson = CliContext::addCommand(app, "from-json", "Save the project of a JSON document");
-    fromJson->add_option("IN", paths->first, "The JSON document")->required();
+    CLI::App* fromJson = CliContext::addCommand(app, "from-json",
+        "Save the project of a JSON document (as to-json prints it) as a project file; IN \"-\" reads "
+        "stdin.",
+        "qvrctl from-json plant.json plant.qvr\nqvrctl to-json a.qvr | jq '.header.description=\"Line 2\"' | "
+        "qvrctl from-json - b.qvr");
+    fromJson->add_option("IN", paths->first, "The JSON document, or - for stdin")->required();
     fromJson->add_option("OUT", paths->second, "The project file to write")->required();
     context.setAction(
         fromJson, [&context, paths] { return runFromJson(context, paths->first, paths->second); });

@@ -12,8 +12,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,9 +58,12 @@ int runStatus(CliContext& context, bool json)
     return kExitOk;
 }
 
+// The 12-hour format adds AM or PM at the end, so that the first three words read the same in
+// both formats.
 std::string clockLine(const PanelClockReading& clock)
 {
-    return clock.timeText() + " " + clock.dateText() + (clock.hours24 ? " 24h" : " 12h");
+    return clock.timeText() + " " + clock.dateText()
+        + (clock.hours24 ? " 24h" : (clock.pm() ? " 12h PM" : " 12h AM"));
 }
 
 int runClockGet(CliContext& context, bool json)
@@ -121,13 +126,26 @@ Destinations destinations(bool master, bool slaves)
     return {master || !slaves, slaves};
 }
 
-int runDatasetsSet(CliContext& context, const std::vector<uint32_t>& values, bool master, bool slaves)
+// A dataset value: 0-65535 in decimal.
+std::optional<uint16_t> datasetValue(const std::string& text)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned long value = std::stoul(text);
+    if (value > 0xFFFF)
+        return std::nullopt;
+    return static_cast<uint16_t>(value);
+}
+
+int runDatasetsSet(CliContext& context, const std::array<std::string, 4>& values, bool master, bool slaves)
 {
     Datasets datasets {};
     for (std::size_t i = 0; i < datasets.size(); ++i) {
-        if (values[i] > 0xFFFF)
-            return CliContext::usageError("dataset values are 0 to 65535");
-        datasets[i] = static_cast<uint16_t>(values[i]);
+        const auto value = datasetValue(values[i]);
+        if (!value)
+            return CliContext::usageError(std::string(1, static_cast<char>('A' + i)) + ": \"" + values[i]
+                + "\" is not a dataset value 0-65535");
+        datasets[i] = *value;
     }
     PanelSession session(context);
     if (!session.configure(nullptr))
@@ -138,6 +156,9 @@ int runDatasetsSet(CliContext& context, const std::vector<uint32_t>& values, boo
 
 int runDisplay(CliContext& context, const std::string& number, bool master, bool slaves)
 {
+    const DisplayNumberCheck check = PanelCommands::checkDisplayNumber(number);
+    if (!check.number)
+        return CliContext::usageError(std::string(check.message) + ": \"" + number + "\" (0-65534)");
     PanelSession session(context);
     if (!session.configure(nullptr))
         return kExitUsage;
@@ -155,57 +176,77 @@ template<typename Command> int runConfirmed(CliContext& context, Command command
 
 void addStatus(CLI::App& app, CliContext& context)
 {
-    auto* status = CliContext::addCommand(app, "status", "The panel's identity (Status ID)");
+    auto* status = CliContext::addCommand(app, "status",
+        "Read the panel's identity (Status ID): one \"Label: value\" line per field, labelled as in the "
+        "Status ID dialog.",
+        "qvrctl --link tcp:192.168.1.50:10000 status");
     auto json = std::make_shared<bool>(false);
-    status->add_flag("--json", *json, "One JSON document on stdout");
+    status->add_flag("--json", *json, "Print one JSON document on stdout instead");
     context.setAction(status, [&context, json] { return runStatus(context, *json); });
 }
 
 void addClock(CLI::App& app, CliContext& context)
 {
-    auto* clock = CliContext::addCommand(app, "clock", "Read or set the panel clock");
+    auto* clock = CliContext::addCommand(app, "clock", "Read or set the panel's clock.",
+        "qvrctl clock get\nqvrctl clock set \"2031-07-04 13:05:30\"");
     clock->require_subcommand(1);
-    auto* get = CliContext::addCommand(*clock, "get", "HH:MM:SS MM/DD/YY and 24h or 12h");
+    auto* get = CliContext::addCommand(*clock, "get",
+        "Read the panel's clock: HH:MM:SS MM/DD/YY as the Time and Date dialog shows it, then 24h, or 12h "
+        "followed by AM or PM.",
+        "qvrctl clock get --json");
     auto json = std::make_shared<bool>(false);
-    get->add_flag("--json", *json, "One JSON document on stdout");
+    get->add_flag("--json", *json, "Print one JSON document on stdout instead");
     context.setAction(get, [&context, json] { return runClockGet(context, *json); });
 
-    auto* set = CliContext::addCommand(*clock, "set", "Set the clock (default: now, local time)");
+    auto* set = CliContext::addCommand(*clock, "set",
+        "Set the panel's clock to TIME, or to the computer's local time when TIME is not given.",
+        "qvrctl clock set\nqvrctl clock set --12h \"2031-07-04 13:05:30\"");
     auto words = std::make_shared<std::vector<std::string>>();
     auto hours12 = std::make_shared<bool>(false);
-    set->add_flag("--12h", *hours12, "Send the time in 12-hour format");
-    set->add_option("TIME", *words, "YYYY-MM-DD HH:MM:SS")->expected(0, 2);
+    set->add_flag("--12h", *hours12, "Set the panel to the 12-hour format (default: 24-hour)");
+    set->add_option("TIME", *words, "YYYY-MM-DD HH:MM:SS, one argument or two (default: now)")
+        ->expected(0, 2);
     context.setAction(set, [&context, words, hours12] { return runClockSet(context, *words, *hours12); });
 }
 
 void addDatasets(CLI::App& app, CliContext& context)
 {
-    auto* datasets = CliContext::addCommand(app, "datasets", "Read or write the four datasets");
+    auto* datasets = CliContext::addCommand(app, "datasets",
+        "Read the master's four PLC datasets, or write them to the master or the slaves.",
+        "qvrctl datasets get\nqvrctl datasets set 10 20 30 40 --slaves");
     datasets->require_subcommand(1);
-    auto* get = CliContext::addCommand(*datasets, "get", "The four values separated by one space");
+    auto* get = CliContext::addCommand(*datasets, "get",
+        "Read the master's four datasets and print them separated by one space.",
+        "qvrctl datasets get --json");
     auto json = std::make_shared<bool>(false);
-    get->add_flag("--json", *json, "One JSON document on stdout");
+    get->add_flag("--json", *json, "Print one JSON document on stdout instead");
     context.setAction(get, [&context, json] { return runDatasetsGet(context, *json); });
 
-    auto* set = CliContext::addCommand(*datasets, "set", "Write the four values");
-    auto values = std::make_shared<std::vector<uint32_t>>();
+    auto* set = CliContext::addCommand(*datasets, "set",
+        "Write the four datasets A B C D (each 0-65535) to the master, the slaves, or both.",
+        "qvrctl datasets set 10 20 30 40\nqvrctl datasets set 0 0 0 1 --master --slaves");
+    auto values = std::make_shared<std::array<std::string, 4>>();
     auto master = std::make_shared<bool>(false);
     auto slaves = std::make_shared<bool>(false);
-    set->add_option("VALUES", *values, "A B C D (0-65535 each)")->expected(4)->required();
-    set->add_flag("--master", *master, "Send to the master (the default)");
-    set->add_flag("--slaves", *slaves, "Send to the slaves");
+    for (std::size_t i = 0; i < values->size(); ++i)
+        set->add_option(std::string(1, static_cast<char>('A' + i)), (*values)[i], "Dataset value 0-65535")
+            ->required();
+    set->add_flag("--master", *master, "Write them to the master (the default without --slaves)");
+    set->add_flag("--slaves", *slaves, "Write them to the slaves");
     context.setAction(set,
         [&context, values, master, slaves] { return runDatasetsSet(context, *values, *master, *slaves); });
 }
 
 void addDisplay(CLI::App& app, CliContext& context)
 {
-    auto* display = CliContext::addCommand(app, "display", "Show a stored message on the panel");
+    auto* display = CliContext::addCommand(app, "display",
+        "Show message N, stored on the panel, on the master, the slaves, or both.",
+        "qvrctl display 12\nqvrctl display 12 --slaves");
     auto number = std::make_shared<std::string>();
     auto master = std::make_shared<bool>(false);
     auto slaves = std::make_shared<bool>(false);
-    display->add_option("N", *number, "Message number")->required();
-    display->add_flag("--master", *master, "Show it on the master (the default)");
+    display->add_option("N", *number, "Message number 0-65534")->required();
+    display->add_flag("--master", *master, "Show it on the master (the default without --slaves)");
     display->add_flag("--slaves", *slaves, "Show it on the slaves");
     context.setAction(display,
         [&context, number, master, slaves] { return runDisplay(context, *number, *master, *slaves); });
@@ -218,11 +259,15 @@ void addPanelCommands(CLI::App& app, CliContext& context)
     addClock(app, context);
     addDatasets(app, context);
     addDisplay(app, context);
-    auto* clear = CliContext::addCommand(app, "clear", "Clear the panel's memory (asks first)");
+    auto* clear = CliContext::addCommand(app, "clear",
+        "Clear the panel's memory: every message on the panel is lost. Asks first; --yes answers.",
+        "qvrctl --yes clear");
     context.setAction(clear, [&context] {
         return runConfirmed(context, [](PanelCommands& c) { return c.clearMemoryCommand(); });
     });
-    auto* warm = CliContext::addCommand(app, "warm-start", "Restart the panel (asks first)");
+    auto* warm = CliContext::addCommand(app, "warm-start",
+        "Restart the panel (a warm start). Asks whether the panel is in Display Mode first; --yes answers.",
+        "qvrctl --yes warm-start");
     context.setAction(warm,
         [&context] { return runConfirmed(context, [](PanelCommands& c) { return c.warmStartCommand(); }); });
 }

@@ -135,8 +135,10 @@ int runPreview(const PreviewOptions& o, const ClockReading& clock, CliContext& c
 
 void addPreviewCommand(CLI::App& app, CliContext& context)
 {
-    CLI::App* command = CliContext::addCommand(
-        app, "preview", "Save a PNG picture of a message as a slave display shows it");
+    CLI::App* command = CliContext::addCommand(app, "preview",
+        "Save a PNG picture of message N as the display shows it: the 480 x 128 field at 1:1, or the "
+        "whole display of a unit with --whole.",
+        "qvrctl preview plant.qvr 12 --png msg12.png\nqvrctl preview plant.qvr 12 --png msg12.png --sheet 8");
     auto o = std::make_shared<PreviewOptions>();
     command->add_option("FILE", o->projectPath, "Project file (.qvr)")->required();
     command->add_option("N", o->messageNumber, "Message number")->required()->check(CLI::Range(0, 65534));

@@ -44,15 +44,17 @@ int runExport(const Q7t31Paths& paths, CliContext& context)
 void addQ7t31Commands(CLI::App& app, CliContext& context)
 {
     auto importPaths = std::make_shared<Q7t31Paths>();
-    CLI::App* import = CliContext::addCommand(
-        app, "import-q7t31", "Convert a Q7T31 project (.MES and the .TOD beside it) into a project file");
+    CLI::App* import = CliContext::addCommand(app, "import-q7t31",
+        "Convert a Q7T31 project (FILE.MES and the .TOD beside it) into a new project file.",
+        "qvrctl import-q7t31 OLDPLANT.MES plant.qvr");
     import->add_option("FILE.MES", importPaths->input, "Q7T31 message file")->required();
     import->add_option("OUT.qvr", importPaths->output, "Project file to create")->required();
     context.setAction(import, [importPaths, &context] { return runImport(*importPaths, context); });
 
     auto exportPaths = std::make_shared<Q7t31Paths>();
-    CLI::App* exportCommand = CliContext::addCommand(
-        app, "export-q7t31", "Write a project as a Q7T31 project (OUT.MES and OUT.TOD)");
+    CLI::App* exportCommand = CliContext::addCommand(app, "export-q7t31",
+        "Write a project as a Q7T31 project: OUT.MES and OUT.TOD beside it.",
+        "qvrctl export-q7t31 plant.qvr PLANT.MES");
     exportCommand->add_option("FILE.qvr", exportPaths->input, "Project file")->required();
     exportCommand->add_option("OUT.MES", exportPaths->output, "Q7T31 message file to write")->required();
     context.setAction(exportCommand, [exportPaths, &context] { return runExport(*exportPaths, context); });

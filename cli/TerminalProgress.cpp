@@ -12,8 +12,9 @@ constexpr int kBarWidth = 30;
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 } // namespace
 
-TerminalProgress::TerminalProgress()
+TerminalProgress::TerminalProgress(const bool& quiet)
     : m_enabled(::isatty(STDERR_FILENO) == 1)
+    , m_quiet(quiet)
 {
 }
 
@@ -43,7 +44,7 @@ void TerminalProgress::setText(const std::string& text)
 
 void TerminalProgress::draw(bool force)
 {
-    if (!m_enabled)
+    if (!m_enabled || m_quiet)
         return;
     const auto now = std::chrono::steady_clock::now();
     if (!force && m_drawn && now - m_lastDraw < kRedrawInterval)

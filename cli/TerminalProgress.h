@@ -11,7 +11,8 @@ namespace qvr::cli {
 
 class TerminalProgress final : public IProgressSink {
 public:
-    TerminalProgress();
+    // `quiet` (read at each draw, so option parsing may set it later) hides the bar.
+    explicit TerminalProgress(const bool& quiet);
     ~TerminalProgress() override;
 
     void setRange(int minimum, int maximum) override;
@@ -23,6 +24,7 @@ private:
     void draw(bool force);
 
     bool m_enabled;
+    const bool& m_quiet;
     bool m_drawn = false;
     int m_minimum = 0;
     int m_maximum = 100;

@@ -17,14 +17,17 @@ bool interactive()
 
 } // namespace
 
-TerminalPrompt::TerminalPrompt(const bool& assumeYes)
+TerminalPrompt::TerminalPrompt(const bool& assumeYes, const bool& quiet)
     : m_assumeYes(assumeYes)
+    , m_quiet(quiet)
 {
 }
 
-void TerminalPrompt::show(const std::string& text)
+void TerminalPrompt::show(const std::string& text, bool isError)
 {
     m_messages.push_back(text);
+    if (m_quiet && !isError)
+        return;
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
 }
@@ -46,7 +49,7 @@ void TerminalPrompt::Warn(const std::string& text)
 
 void TerminalPrompt::Error(const std::string& text)
 {
-    show(text);
+    show(text, true);
 }
 
 TerminalPrompt::Choice TerminalPrompt::ask(
@@ -55,9 +58,10 @@ TerminalPrompt::Choice TerminalPrompt::ask(
     if (m_assumeYes)
         return Choice::Yes;
     if (!interactive()) {
-        show(text);
+        show(text, true);
         show(std::string("(no terminal to answer: taken as ") + (withCancel ? "Cancel" : no)
-            + "; --yes answers " + yes + ")");
+                + "; --yes answers " + yes + ")",
+            true);
         return withCancel ? Choice::Cancel : Choice::No;
     }
     for (;;) {

@@ -13,8 +13,9 @@ namespace qvr::cli {
 
 class TerminalPrompt final : public IUserPrompt {
 public:
-    // `assumeYes` is read when a question is asked, so it may be set by option parsing later.
-    explicit TerminalPrompt(const bool& assumeYes);
+    // `assumeYes` and `quiet` are read when they matter, so option parsing may set them later.
+    // Quiet: only errors (and questions) are printed; every message is still kept.
+    TerminalPrompt(const bool& assumeYes, const bool& quiet);
 
     void Info(const std::string& text) override;
     void Warn(const std::string& text) override;
@@ -31,9 +32,10 @@ public:
 private:
     enum class Choice { Yes, No, Cancel };
     Choice ask(const std::string& text, bool withCancel, const char* yes, const char* no);
-    void show(const std::string& text);
+    void show(const std::string& text, bool isError = false);
 
     const bool& m_assumeYes;
+    const bool& m_quiet;
     std::vector<std::string> m_messages;
 };
 

@@ -28,17 +28,18 @@ namespace {
 // two spellings) is not printed again: each failure is said once.
 class StatusLines final : public IProgressSink {
 public:
-    StatusLines(IProgressSink& bar, const TerminalPrompt& prompt)
+    StatusLines(IProgressSink& bar, const TerminalPrompt& prompt, bool quiet)
         : m_bar(bar)
         , m_prompt(prompt)
         , m_asLines(::isatty(STDERR_FILENO) != 1)
+        , m_quiet(quiet)
     {
     }
     void setRange(int minimum, int maximum) override { m_bar.setRange(minimum, maximum); }
     void setValue(int value) override { m_bar.setValue(value); }
     void setText(const std::string& text) override
     {
-        if (m_asLines && !text.empty() && text != m_last && !repeatsLastMessage(text))
+        if (m_asLines && !m_quiet && !text.empty() && text != m_last && !repeatsLastMessage(text))
             line(text);
         m_last = text;
         m_bar.setText(text);
@@ -47,6 +48,8 @@ public:
 
     void line(const std::string& text) const
     {
+        if (m_quiet)
+            return;
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
     }
@@ -71,6 +74,7 @@ private:
     IProgressSink& m_bar;
     const TerminalPrompt& m_prompt;
     bool m_asLines;
+    bool m_quiet;
     std::string m_last;
 };
 
@@ -78,7 +82,7 @@ private:
 struct LinkSession {
     explicit LinkSession(CliContext& context)
         : interruptible(context.progress())
-        , progress(interruptible, context.prompt())
+        , progress(interruptible, context.prompt(), context.options().quiet)
     {
     }
     bool configure(CliContext& context, const CSystemAttributes* project)
@@ -199,8 +203,11 @@ int runRead(const ReadArgs& args, CliContext& context)
 void addTransferCommands(CLI::App& app, CliContext& context)
 {
     auto transferArgs = std::make_shared<TransferArgs>();
-    CLI::App* transfer = CliContext::addCommand(
-        app, "transfer", "Transfer a project to the master panel (Transfer to QVR Master)");
+    CLI::App* transfer = CliContext::addCommand(app, "transfer",
+        "Transfer a project to the master panel (Transfer to QVR Master): the panel's memory is cleared "
+        "and every message, the network and the time-of-day table are sent.",
+        "qvrctl --link tcp:192.168.1.50:10000 transfer plant.qvr --verify\nqvrctl --yes transfer plant.qvr "
+        "--backup before.qvr");
     transfer->add_option("FILE.qvr", transferArgs->file, "Project file to transfer")->required();
     transfer->add_option("--backup", transferArgs->backup,
         "Read the panel's project and save it to OUT.qvr before its memory is cleared");
@@ -209,8 +216,9 @@ void addTransferCommands(CLI::App& app, CliContext& context)
     context.setAction(transfer, [transferArgs, &context] { return runTransfer(*transferArgs, context); });
 
     auto readArgs = std::make_shared<ReadArgs>();
-    CLI::App* read = CliContext::addCommand(
-        app, "read", "Read the master panel's project and save it as a new project file (Read from QVR)");
+    CLI::App* read = CliContext::addCommand(app, "read",
+        "Read the master panel's project and save it as a new project file (Read from QVR).",
+        "qvrctl --link serial:/dev/ttyUSB0,baud=19200 read panel.qvr");
     read->add_option("OUT.qvr", readArgs->output, "Project file to create")->required();
     read->add_flag("--partial", readArgs->partial,
         "Save what was read even when the panel holds messages that could not be read (with a warning)");

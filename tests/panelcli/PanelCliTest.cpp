@@ -83,7 +83,7 @@ TEST_F(PanelCli, ClockSetInTwelveHourFormatThenGet)
     const ProgramResult get = run({"clock", "get"});
     ASSERT_EQ(get.exitCode, 0) << get.err;
     EXPECT_EQ(get.out.substr(0, 6), "12:05:");
-    EXPECT_EQ(get.out.substr(8), " 07/04/31 12h\n");
+    EXPECT_EQ(get.out.substr(8), " 07/04/31 12h PM\n");
     const json doc = json::parse(run({"clock", "get", "--json"}).out);
     EXPECT_EQ(doc["date"], "07/04/31");
     EXPECT_EQ(doc["pm"], true);
@@ -151,8 +151,9 @@ TEST_F(PanelCli, SendMessageToMasterThenDisplayIt)
 TEST_F(PanelCli, DisplayShowsTheSystemsMessages)
 {
     const ProgramResult letters = run({"display", "12a"});
-    EXPECT_EQ(letters.exitCode, 1);
-    EXPECT_EQ(letters.err, "You must specify a valid Message Number\n");
+    EXPECT_EQ(letters.exitCode, 2);
+    EXPECT_EQ(letters.err.substr(0, letters.err.find('\n')),
+        "qvrctl: You must specify a valid Message Number: \"12a\" (0-65534)");
     const ProgramResult unknown = run({"display", "42"});
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_EQ(unknown.err,
