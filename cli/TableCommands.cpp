@@ -122,7 +122,9 @@ void addTableCommands(CLI::App& app, CliContext& context)
 {
     auto exportOptions = std::make_shared<ExportOptions>();
     CLI::App* exportCsv
-        = CliContext::addCommand(app, "export-csv", "Write the message or network table as CSV");
+        = CliContext::addCommand(app, "export-csv", "Write the message or network table as CSV",
+            "qvrctl export-csv messages plant.qvr messages.csv\nqvrctl export-csv network plant.qvr "
+            "network.csv --template");
     addKindArgument(exportCsv, exportOptions->kind);
     exportCsv->add_option("FILE.qvr", exportOptions->project, "Project file")->required();
     exportCsv->add_option("OUT.csv", exportOptions->output, "CSV file to write")->required();
@@ -131,8 +133,9 @@ void addTableCommands(CLI::App& app, CliContext& context)
     context.setAction(exportCsv, [&context, exportOptions] { return runExportCsv(context, *exportOptions); });
 
     auto importOptions = std::make_shared<ImportOptions>();
-    CLI::App* importCsv = CliContext::addCommand(
-        app, "import-csv", "Read a CSV file of the message or network table into a project");
+    CLI::App* importCsv = CliContext::addCommand(app, "import-csv",
+        "Read a CSV file of the message or network table into a project",
+        "qvrctl import-csv messages messages.csv plant.qvr --rejected rejected.csv");
     addImportArguments(importCsv, *importOptions, "IN.csv", "CSV file to read");
     context.setAction(importCsv, [&context, importOptions] { return runImportCsv(context, *importOptions); });
 
@@ -155,8 +158,9 @@ void addTableCommands(CLI::App& app, CliContext& context)
         importXlsx, [&context, workbookOptions] { return runImportXlsx(context, *workbookOptions); });
 
     auto projectOptions = std::make_shared<ImportProjectOptions>();
-    CLI::App* importProject = CliContext::addCommand(
-        app, "import-project", "Paste the messages of another project file into a project");
+    CLI::App* importProject = CliContext::addCommand(app, "import-project",
+        "Paste the messages of another project file into a project",
+        "qvrctl import-project line2.qvr plant.qvr --start 500");
     importProject->add_option("OTHER.qvr", projectOptions->other, "Project file whose messages are taken")
         ->required();
     importProject->add_option("FILE.qvr", projectOptions->project, "Project file to paste them into")

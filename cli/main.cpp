@@ -31,8 +31,9 @@ const char* headingOf(const std::string& group)
     static constexpr Heading kHeadings[] = {{"file", "Project commands"}, {"check", "Project commands"},
         {"catalog", "Project commands"}, {"plc", "Project commands"}, {"q7t31", "Interchange commands"},
         {"interchange", "Interchange commands"}, {"sheets", "Interchange commands"},
-        {"preview", "Preview and print commands"}, {"print", "Preview and print commands"},
-        {"panel", "Panel commands"}, {"panel-messages", "Panel commands"}, {"transfer", "Panel commands"},
+        {"tables", "Interchange commands"}, {"preview", "Preview and print commands"},
+        {"print", "Preview and print commands"}, {"panel", "Panel commands"},
+        {"panel-messages", "Panel commands"}, {"transfer", "Panel commands"},
         {"settings", "Settings and help"}, {"help", "Settings and help"}};
     for (const Heading& h : kHeadings) {
         if (group == h.group)

@@ -109,9 +109,7 @@ TEST(QvrctlUsage, EveryCommandsHelpReadsAsProseWithAnExample)
         words.push_back("--help");
         const ProgramResult page = runQvrctl(words);
         EXPECT_EQ(page.exitCode, 0);
-        if (words.size() == 2 && words[0] != "clock" && words[0] != "datasets")
-            EXPECT_TRUE(contains(page.out, "\nExample:\n  qvrctl "))
-                << "give CliContext::addCommand an example";
+        EXPECT_TRUE(contains(page.out, "\nExample:\n  qvrctl ")) << "give CliContext::addCommand an example";
         for (const char* artefact : {"(0x)", "x)", " TEXT", " UINT", " INT ", "REQUIRED", "Positionals"})
             EXPECT_FALSE(contains(page.out, artefact)) << artefact << " in\n" << page.out;
     }
