@@ -156,25 +156,27 @@ int runDefaults(CliContext& context, const PlcOptions& options)
 
 void addPlcCommands(CLI::App& app, CliContext& context)
 {
-    CLI::App* plc = CliContext::addCommand(app, "plc", "The PLC attributes of a project's master");
+    CLI::App* plc = CliContext::addCommand(app, "plc", "The PLC attributes of a project's master",
+        "qvrctl plc show plant.qvr\nqvrctl plc set plant.qvr \"PLC I/O Rack #=3\"");
     plc->require_subcommand(1);
 
     auto show = std::make_shared<PlcOptions>();
-    CLI::App* showCommand
-        = CliContext::addCommand(*plc, "show", "The driver-owned fields as the driver's dialog shows them");
+    CLI::App* showCommand = CliContext::addCommand(*plc, "show",
+        "The driver-owned fields as the driver's dialog shows them", "qvrctl plc show plant.qvr --json");
     showCommand->add_option("FILE", show->file, "The project file")->required();
     showCommand->add_flag("--json", show->json, "Print the fields as one JSON document");
     context.setAction(showCommand, [&context, show] { return runShow(context, *show); });
 
     auto defaults = std::make_shared<PlcOptions>();
-    CLI::App* defaultsCommand
-        = CliContext::addCommand(*plc, "defaults", "Apply the master's PLC driver defaults and save");
+    CLI::App* defaultsCommand = CliContext::addCommand(
+        *plc, "defaults", "Apply the master's PLC driver defaults and save", "qvrctl plc defaults plant.qvr");
     defaultsCommand->add_option("FILE", defaults->file, "The project file")->required();
     context.setAction(defaultsCommand, [&context, defaults] { return runDefaults(context, *defaults); });
 
     auto set = std::make_shared<PlcOptions>();
     CLI::App* setCommand
-        = CliContext::addCommand(*plc, "set", "Change driver-owned fields with the dialog's rules and save");
+        = CliContext::addCommand(*plc, "set", "Change driver-owned fields with the dialog's rules and save",
+            "qvrctl plc set plant.qvr \"PLC I/O Rack #=3\"");
     setCommand->add_option("FILE", set->file, "The project file")->required();
     setCommand->add_option("FIELD=VALUE", set->assignments, "Fields as `qvrctl plc show` names them")
         ->required();
