@@ -140,8 +140,9 @@ void addTableCommands(CLI::App& app, CliContext& context)
     context.setAction(importCsv, [&context, importOptions] { return runImportCsv(context, *importOptions); });
 
     auto xlsxOptions = std::make_shared<ExportOptions>();
-    CLI::App* exportXlsx = CliContext::addCommand(
-        app, "export-xlsx", "Write the message or network table as an .xlsx workbook");
+    CLI::App* exportXlsx = CliContext::addCommand(app, "export-xlsx",
+        "Write the message or network table as an .xlsx workbook",
+        "qvrctl export-xlsx messages plant.qvr messages.xlsx --open");
     addKindArgument(exportXlsx, xlsxOptions->kind);
     exportXlsx->add_option("FILE.qvr", xlsxOptions->project, "Project file")->required();
     exportXlsx->add_option("OUT.xlsx", xlsxOptions->output, "Workbook to write")->required();
@@ -151,8 +152,9 @@ void addTableCommands(CLI::App& app, CliContext& context)
     context.setAction(exportXlsx, [&context, xlsxOptions] { return runExportXlsx(context, *xlsxOptions); });
 
     auto workbookOptions = std::make_shared<ImportOptions>();
-    CLI::App* importXlsx = CliContext::addCommand(
-        app, "import-xlsx", "Read the first worksheet of an .xlsx or .xls workbook into a project");
+    CLI::App* importXlsx = CliContext::addCommand(app, "import-xlsx",
+        "Read the first worksheet of an .xlsx or .xls workbook into a project",
+        "qvrctl import-xlsx messages messages.xlsx plant.qvr --start 100");
     addImportArguments(importXlsx, *workbookOptions, "IN.xlsx", "Workbook to read (.xlsx or .xls)");
     context.setAction(
         importXlsx, [&context, workbookOptions] { return runImportXlsx(context, *workbookOptions); });
