@@ -1,8 +1,8 @@
 // Saving and loading a project of 65,534 messages: each should stay under 150 ms with a peak
 // memory under 64 MiB. The peak resident size of the process is reported with each result.
-#include "project/ProjectFileReader.h"
-#include "project/ProjectFileWriter.h"
-#include "project/ProjectFlows.h"
+#include "document/ProjectFileReader.h"
+#include "document/ProjectFileWriter.h"
+#include "document/ProjectFlows.h"
 #include "project/UserPrompt.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // its peak resident size is its own. Goals: to-json <= 0.13 s, from-json <= 0.3 s and at least twice as fast
 // as Python's C json module parsing the same file (BM_PythonJsonParse, for comparison), check --json <= 0.3
 // s, each with a peak resident size <= 64 MiB.
-#include "project/ProjectFlows.h"
-#include "project/QVRProApp.h"
+#include "document/ProjectFlows.h"
+#include "document/QVRProApp.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 // Compatible pacing keeps the panel interface's real pauses (300 ms before and after each send,
 // a connection per exchange): about 0.6 s a message, so it runs with 20 messages, not 1,000.
 // Each case runs with the program's status poll of the request wait (10 ms) and with 1 ms.
+#include "document/QVRProApp.h"
 #include "linkcomm/LinkTiming.h"
 #include "panelops/PanelLink.h"
 #include "panelops/TransferToPanel.h"
-#include "project/QVRProApp.h"
 
 #include <benchmark/benchmark.h>
 #include <signal.h>

@@ -1,8 +1,8 @@
 // `qvrctl catalog [--json]`: every display model of the panel catalogue.
+#include "base/Latin1.h"
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
-#include "interchange/Latin1.h"
-#include "project/Panel.h"
+#include "panel/Panel.h"
 
 #include <CLI/CLI.hpp>
 

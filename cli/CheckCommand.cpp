@@ -1,12 +1,12 @@
 // `qvrctl check FILE.qvr [--json]`: every message against the memory and the display it is for,
 // every stored text against what the panel can show, and the whole project against the memory
 // option of its header.
+#include "base/Latin1.h"
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
 #include "cli/ProjectFiles.h"
 #include "cli/StandardOutput.h"
 #include "interchange/JsonWriter.h"
-#include "interchange/Latin1.h"
 #include "message/MessageChecker.h"
 #include "message/TextValidation.h"
 #include "panelops/PanelProjectImage.h"

@@ -1,8 +1,8 @@
 #include "cli/CliContext.h"
 
+#include "base/Latin1.h"
 #include "cli/CommandLine.h"
 #include "cli/StandardOutput.h"
-#include "interchange/Latin1.h"
 
 #include <CLI/CLI.hpp>
 

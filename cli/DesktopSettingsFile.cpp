@@ -1,6 +1,6 @@
 #include "cli/DesktopSettingsFile.h"
 
-#include "interchange/HexText.h"
+#include "base/HexText.h"
 
 #include <cstdlib>
 #include <fstream>

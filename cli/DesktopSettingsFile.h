@@ -4,7 +4,7 @@
 // way the desktop program was last set up. Writing is ignored: the command line never changes
 // the desktop program's settings.
 // [UI thread]
-#include "project/SettingsStore.h"
+#include "document/SettingsStore.h"
 
 #include <filesystem>
 #include <map>

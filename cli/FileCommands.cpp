@@ -1,16 +1,16 @@
 // File commands: `new`, `to-json` and `from-json`.
+#include "base/Latin1.h"
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
 #include "cli/OutputPaths.h"
 #include "cli/ProjectFiles.h"
 #include "cli/StandardOutput.h"
-#include "interchange/Latin1.h"
+#include "document/ProjectFileLayout.h"
+#include "document/ProjectFileTexts.h"
+#include "document/ProjectFlows.h"
+#include "document/ProjectPlc.h"
 #include "interchange/ProjectJson.h"
-#include "project/Panel.h"
-#include "project/ProjectFileLayout.h"
-#include "project/ProjectFileTexts.h"
-#include "project/ProjectFlows.h"
-#include "project/ProjectPlc.h"
+#include "panel/Panel.h"
 
 #include <CLI/CLI.hpp>
 

@@ -5,9 +5,9 @@
 // read) reads them through linkOptions() and builds its link with configurePanelLink().
 // [UI thread]
 #include "cli/CliContext.h"
+#include "document/SettingsStore.h"
 #include "panelops/PanelLink.h"
 #include "project/ProgressSink.h"
-#include "project/SettingsStore.h"
 #include "project/SystemAttributes.h"
 
 #include <atomic>

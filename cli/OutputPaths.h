@@ -3,7 +3,7 @@
 // files (its file name is trimmed, lower-cased and given ".qvr"); any output that exists is
 // replaced only after the overwrite question (answered by --yes).
 // [UI thread]
-#include "project/ProjectFileNames.h"
+#include "document/ProjectFileNames.h"
 #include "project/UserPrompt.h"
 
 #include <filesystem>

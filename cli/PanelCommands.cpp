@@ -4,11 +4,11 @@
 // over the link the options name; the system's messages go to stderr, results to stdout;
 // Ctrl-C aborts a running request.
 #include "panelops/PanelCommands.h"
+#include "base/Latin1.h"
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
 #include "cli/LinkOptions.h"
 #include "cli/PanelSession.h"
-#include "interchange/Latin1.h"
 
 #include <CLI/CLI.hpp>
 

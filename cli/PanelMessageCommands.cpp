@@ -5,10 +5,10 @@
 #include "cli/CommandRegistry.h"
 #include "cli/PanelSession.h"
 #include "cli/ProjectFiles.h"
+#include "document/QVRProApp.h"
 #include "linkcomm/ProtocolCodes.h"
 #include "linkcomm/UploadProgress.h"
 #include "message/MessageImageBuilder.h"
-#include "project/QVRProApp.h"
 
 #include <CLI/CLI.hpp>
 

@@ -4,9 +4,9 @@
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
 #include "cli/ProjectFiles.h"
+#include "document/ProjectFileTexts.h"
+#include "document/ProjectPlc.h"
 #include "drivers/common/PlcDrivers.h"
-#include "project/ProjectFileTexts.h"
-#include "project/ProjectPlc.h"
 
 #include <CLI/CLI.hpp>
 

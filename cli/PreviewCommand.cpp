@@ -5,13 +5,13 @@
 #include "cli/CommandRegistry.h"
 #include "cli/OutputPaths.h"
 #include "cli/ProjectFiles.h"
+#include "document/ProjectFileNames.h"
+#include "document/ProjectFlows.h"
+#include "document/QVRProApp.h"
 #include "message/PngImage.h"
 #include "message/PreviewGeometry.h"
 #include "message/PreviewSetup.h"
 #include "message/PreviewSheet.h"
-#include "project/ProjectFileNames.h"
-#include "project/ProjectFlows.h"
-#include "project/QVRProApp.h"
 
 #include <CLI/CLI.hpp>
 

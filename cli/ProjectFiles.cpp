@@ -1,6 +1,6 @@
 #include "cli/ProjectFiles.h"
 
-#include "project/ProjectFlows.h"
+#include "document/ProjectFlows.h"
 
 namespace qvr::cli {
 

@@ -3,8 +3,8 @@
 // command that takes a project file or writes one uses these, so they all behave alike.
 // [UI thread]
 #include "cli/CliContext.h"
-#include "project/ProjectFileNames.h"
-#include "project/QVRProApp.h"
+#include "document/ProjectFileNames.h"
+#include "document/QVRProApp.h"
 
 #include <string>
 

@@ -4,9 +4,9 @@
 #include "cli/CommandRegistry.h"
 #include "cli/OutputPaths.h"
 #include "cli/ProjectFiles.h"
+#include "document/ProjectFileNames.h"
+#include "document/QVRProApp.h"
 #include "interchange/Q7t31Flows.h"
-#include "project/ProjectFileNames.h"
-#include "project/QVRProApp.h"
 
 #include <CLI/CLI.hpp>
 

@@ -4,8 +4,8 @@
 // the save of the project.
 // [UI thread]
 #include "cli/CliContext.h"
+#include "document/MessagePaste.h"
 #include "interchange/TableFlows.h"
-#include "project/MessagePaste.h"
 
 #include <functional>
 #include <optional>

@@ -7,10 +7,10 @@
 #include "cli/OutputPaths.h"
 #include "cli/ProjectFiles.h"
 #include "cli/TableCommandSupport.h"
+#include "document/MessagePaste.h"
+#include "document/ProjectFlows.h"
 #include "interchange/CsvFlows.h"
 #include "interchange/WorkbookFlows.h"
-#include "project/MessagePaste.h"
-#include "project/ProjectFlows.h"
 
 #include <CLI/CLI.hpp>
 

@@ -6,11 +6,11 @@
 #include "cli/CommandRegistry.h"
 #include "cli/LinkOptions.h"
 #include "cli/ProjectFiles.h"
+#include "document/ProjectFileNames.h"
 #include "panelops/PanelProjectImage.h"
 #include "panelops/ReadFromPanel.h"
 #include "panelops/TransferToPanel.h"
 #include "panelops/TransferVerify.h"
-#include "project/ProjectFileNames.h"
 
 #include <CLI/CLI.hpp>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 // Fuzz target of the project-file reader: any bytes must read without touching memory outside
 // the buffer, a project that reads must write again, and it must come back through the project
 // JSON to the same bytes (what to-json shows, from-json takes).
+#include "document/ProjectFileReader.h"
+#include "document/ProjectFileWriter.h"
 #include "interchange/ProjectJson.h"
-#include "project/Panel.h"
-#include "project/ProjectFileReader.h"
-#include "project/ProjectFileWriter.h"
+#include "panel/Panel.h"
 
 #include <cstddef>
 #include <cstdint>

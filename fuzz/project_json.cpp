@@ -1,7 +1,7 @@
 // Fuzz target of the project JSON reader: any text must be read or refused without fault, and
 // a project that reads must write as a project file.
+#include "document/ProjectFileWriter.h"
 #include "interchange/ProjectJson.h"
-#include "project/ProjectFileWriter.h"
 
 #include <cstddef>
 #include <cstdint>

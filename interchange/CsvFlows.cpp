@@ -1,12 +1,12 @@
 #include "interchange/CsvFlows.h"
 
+#include "base/AtomicFile.h"
+#include "document/QVRProApp.h"
 #include "interchange/CsvCodec.h"
 #include "interchange/TableExport.h"
 #include "interchange/TableImport.h"
 #include "interchange/TableTexts.h"
 #include "interchange/TextFormat.h"
-#include "project/AtomicFile.h"
-#include "project/QVRProApp.h"
 
 #include <cerrno>
 #include <cstring>

@@ -5,8 +5,8 @@
 // its default, and whatever the project file could not hold is refused with a text that names
 // the field.
 // [any thread]: pure functions over the caller's records.
+#include "document/ProjectFileContents.h"
 #include "interchange/OutputSink.h"
-#include "project/ProjectFileContents.h"
 
 #include <string>
 #include <string_view>

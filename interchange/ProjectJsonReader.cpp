@@ -1,8 +1,10 @@
 // The project from JSON: the reading half of ProjectJson.h. The document is read as a stream
 // of events (a SAX reader): each object's values are checked as they come, and its record is
 // built when the object ends, so no tree of the document is ever held.
-#include "interchange/HexText.h"
-#include "interchange/Latin1.h"
+#include "base/HexText.h"
+#include "base/Latin1.h"
+#include "document/ProjectFileLayout.h"
+#include "document/ProjectFileNetwork.h"
 #include "interchange/ProjectJson.h"
 #include "interchange/ProjectJsonFields.h"
 #include "interchange/ProjectJsonRecords.h"
@@ -10,9 +12,7 @@
 #include "message/MessageImageBuilder.h"
 #include "message/MessageText.h"
 #include "message/TextValidation.h"
-#include "project/Panel.h"
-#include "project/ProjectFileLayout.h"
-#include "project/ProjectFileNetwork.h"
+#include "panel/Panel.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/filereadstream.h>

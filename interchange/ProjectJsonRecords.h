@@ -3,8 +3,8 @@
 // complete (its keys may come in any order), and what the project file will keep of them.
 // [any thread]: pure functions over the caller's records.
 #include "interchange/ProjectJsonFields.h"
+#include "panel/Panel.h"
 #include "project/MessageAttributes.h"
-#include "project/Panel.h"
 #include "project/ProjectHeader.h"
 
 #include <array>

@@ -1,14 +1,14 @@
 #include "interchange/Q7t31Flows.h"
 
+#include "base/AtomicFile.h"
+#include "document/ProjectFileContents.h"
+#include "document/ProjectFileNames.h"
+#include "document/ProjectFileWriter.h"
+#include "document/ProjectFlows.h"
+#include "document/QVRProApp.h"
 #include "interchange/Q7t31MesFile.h"
 #include "interchange/Q7t31Texts.h"
 #include "interchange/Q7t31TodFile.h"
-#include "project/AtomicFile.h"
-#include "project/ProjectFileContents.h"
-#include "project/ProjectFileNames.h"
-#include "project/ProjectFileWriter.h"
-#include "project/ProjectFlows.h"
-#include "project/QVRProApp.h"
 
 #include <algorithm>
 #include <fstream>

@@ -3,8 +3,8 @@
 // 64-byte system attributes block in two data records, the messages as their images in data
 // records under "#NNNN" headers, and an end line with the record total. CR LF line ends.
 // [UI thread]: pure functions over the caller's records.
+#include "panel/Panel.h"
 #include "project/MessageList.h"
-#include "project/Panel.h"
 #include "project/SystemAttributes.h"
 
 #include <string>

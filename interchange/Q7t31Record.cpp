@@ -1,6 +1,6 @@
 #include "interchange/Q7t31Record.h"
 
-#include "interchange/HexText.h"
+#include "base/HexText.h"
 
 namespace qvr::q7t31 {
 

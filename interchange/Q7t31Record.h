@@ -3,7 +3,7 @@
 // without a record type (";LLAAAA<data>CCCC", checksum = 16-bit sum of count, address and
 // data bytes), message headers ("#NNNN") and the end line (";NNNNNN").
 // [any thread]: pure functions.
-#include "interchange/HexText.h"
+#include "base/HexText.h"
 
 #include <cstdint>
 #include <span>

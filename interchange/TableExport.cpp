@@ -1,12 +1,12 @@
 #include "interchange/TableExport.h"
 
-#include "interchange/Latin1.h"
+#include "base/Latin1.h"
+#include "document/QVRProApp.h"
 #include "message/MessageText.h"
 #include "message/StoredTextScanner.h"
 #include "project/Group.h"
 #include "project/Message.h"
 #include "project/Network.h"
-#include "project/QVRProApp.h"
 #include "project/Unit.h"
 
 namespace qvr {

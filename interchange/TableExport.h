@@ -6,7 +6,7 @@
 // the code form of its number list; blinking characters are not carried.
 // [UI thread]: reads the project's records.
 #include "interchange/TableColumns.h"
-#include "project/Panel.h"
+#include "panel/Panel.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "interchange/TableFlows.h"
 
+#include "base/AtomicFile.h"
 #include "interchange/TableExport.h"
 #include "interchange/TableTexts.h"
 #include "interchange/TextFormat.h"
-#include "project/AtomicFile.h"
 
 #include <span>
 

@@ -1,12 +1,12 @@
 #include "interchange/TableImport.h"
 
+#include "document/QVRProApp.h"
 #include "interchange/TableCells.h"
 #include "interchange/TableTexts.h"
 #include "interchange/TextFormat.h"
 #include "message/MessageRules.h"
 #include "message/MessageText.h"
 #include "project/NameText.h"
-#include "project/QVRProApp.h"
 
 #include <algorithm>
 #include <memory>

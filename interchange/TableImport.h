@@ -18,9 +18,9 @@
 // [UI thread]
 #include "interchange/ImportReport.h"
 #include "interchange/TableColumns.h"
+#include "panel/Panel.h"
 #include "project/MessageList.h"
 #include "project/Network.h"
-#include "project/Panel.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,12 +1,12 @@
 #include "interchange/WorkbookFlows.h"
 
+#include "document/QVRProApp.h"
 #include "interchange/TableExport.h"
 #include "interchange/TableImport.h"
 #include "interchange/TableTexts.h"
 #include "interchange/TextFormat.h"
 #include "interchange/WorkbookReader.h"
 #include "interchange/WorkbookWriter.h"
-#include "project/QVRProApp.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "interchange/WorkbookWriter.h"
 
-#include "project/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <xlsxwriter.h>
 

@@ -1,5 +1,7 @@
 #include "linkcomm/SRecordReader.h"
 
+#include "base/HexText.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,23 +9,12 @@ namespace qvr {
 
 namespace {
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool hexByte(std::string_view text, std::size_t at, uint8_t& value)
 {
     if (at + 2 > text.size())
         return false;
-    const int high = hexValue(text[at]);
-    const int low = hexValue(text[at + 1]);
+    const int high = hexDigitValue(text[at]);
+    const int low = hexDigitValue(text[at + 1]);
     if (high < 0 || low < 0)
         return false;
     value = static_cast<uint8_t>(high << 4 | low);

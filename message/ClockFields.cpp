@@ -1,6 +1,6 @@
 #include "message/ClockFields.h"
 
-#include "message/TextCodes.h"
+#include "project/TextCodes.h"
 
 #include <array>
 #include <cstdio>

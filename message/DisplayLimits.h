@@ -12,9 +12,9 @@
 // between lookups are seen.
 // [UI thread]: one lookup per caller; it reads, and does not own, the network.
 #include "message/MessageImage.h"
+#include "panel/Panel.h"
 #include "project/MessageAttributes.h"
 #include "project/Network.h"
-#include "project/Panel.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 // of their tokens ("<HH:MM>", "<0x07>", "<2.3>"). The message editor's text box adapts this model.
 // Positions count one per character and one per line break.
 // [any thread]: pure functions.
-#include "message/TextCodes.h"
+#include "project/TextCodes.h"
 
 #include <cstdint>
 #include <string>

@@ -4,28 +4,13 @@
 // vector has grown to the largest line count seen, so a checker can reuse one vector for a
 // whole project.
 // [any thread]: pure functions over the caller's data.
-#include "message/TextCodes.h"
+#include "project/LineRecord.h"
+#include "project/TextCodes.h"
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace qvr {
-
-// One text line: everything up to and including a line end (0xFF). 24 bytes, six 32-bit fields.
-struct LineRecord {
-    int32_t height = 1; // line height in 2-inch units (1..4)
-    int32_t start = 0; // byte position of the line's first byte in the stored text
-    int32_t characterCount = 0; // display positions in the line
-    int32_t width = 0; // line width in 2-inch character units
-    int32_t sizeAtStart = textcode::kInitialSize; // character size 1..5 in force where the line starts
-    uint32_t colourAtStart = 0xFF0000; // colour in force where the line starts, as 0xRRGGBB
-
-    bool operator==(const LineRecord&) const = default;
-};
-static_assert(sizeof(LineRecord) == 24, "a line record is six 32-bit fields");
-
-using LineMetrics = std::vector<LineRecord>;
 
 // 0xRRGGBB of a text colour: red 0xFF0000, green 0x00FF00, yellow 0xFFFF00.
 constexpr uint32_t colourRgb(TextColour colour)

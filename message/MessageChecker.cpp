@@ -1,7 +1,7 @@
 #include "message/MessageChecker.h"
 
 #include "message/ImageLayout.h"
-#include "message/MessageTexts.h"
+#include "project/MessageTexts.h"
 
 namespace qvr {
 

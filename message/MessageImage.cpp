@@ -1,6 +1,6 @@
 #include "message/MessageImage.h"
 
-#include "message/TextCodes.h"
+#include "project/TextCodes.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // context (master model, display limits) that building needs.
 // [any thread]: pure functions over the caller's data.
 #include "message/ImageLayout.h"
+#include "panel/Panel.h"
 #include "project/Message.h"
-#include "project/Panel.h"
 
 #include <array>
 #include <cstddef>

@@ -8,10 +8,10 @@
 // [UI thread]: one builder per caller; it reads, and does not own, the network.
 #include "message/DisplayLimits.h"
 #include "message/MessageImage.h"
+#include "panel/Panel.h"
 #include "project/Message.h"
 #include "project/MessageList.h"
 #include "project/Network.h"
-#include "project/Panel.h"
 #include "project/ProjectHeader.h"
 
 #include <cstdint>

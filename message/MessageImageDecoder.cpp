@@ -1,7 +1,7 @@
 // Reading a message image back into a message record: the inverse of MessageImage.cpp.
 #include "message/MessageImage.h"
 
-#include "message/TextCodes.h"
+#include "project/TextCodes.h"
 
 #include <algorithm>
 #include <optional>

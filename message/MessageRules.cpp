@@ -1,6 +1,6 @@
 #include "message/MessageRules.h"
 
-#include "message/MessageTexts.h"
+#include "project/MessageTexts.h"
 
 namespace qvr {
 

@@ -2,8 +2,8 @@
 
 #include "message/CodeFormSyntax.h"
 #include "message/StoredTextScanner.h"
-#include "message/TextCodes.h"
 #include "message/TextTokens.h"
+#include "project/TextCodes.h"
 
 #include <charconv>
 

@@ -3,7 +3,7 @@
 // 4-pixel pitch, showing 4 lines of 20 characters of 2-inch size (480 x 128 pixels).
 // [any thread]: constants only.
 #include "message/PixelBuffer.h"
-#include "message/TextCodes.h"
+#include "project/TextCodes.h"
 
 namespace qvr::preview {
 

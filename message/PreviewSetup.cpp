@@ -1,6 +1,6 @@
 #include "message/PreviewSetup.h"
 
-#include "project/Panel.h"
+#include "panel/Panel.h"
 
 namespace qvr {
 

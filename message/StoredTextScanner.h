@@ -5,7 +5,7 @@
 // so they all agree on what a byte sequence means.
 // [any thread]: a scanner is used by one thread at a time; it views, and does not own, the text.
 #include "message/ClockFields.h"
-#include "message/TextCodes.h"
+#include "project/TextCodes.h"
 
 #include <cstddef>
 #include <cstdint>

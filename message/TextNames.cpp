@@ -1,6 +1,6 @@
 #include "message/TextNames.h"
 
-#include "message/TextCodes.h"
+#include "project/TextCodes.h"
 
 #include <array>
 

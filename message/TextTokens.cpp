@@ -1,6 +1,7 @@
 #include "message/TextTokens.h"
 
-#include "message/TextCodes.h"
+#include "base/HexText.h"
+#include "project/TextCodes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,21 +14,18 @@ using namespace textcode;
 constexpr size_t kControlTokenLength = 6; // "<0x1F>"
 constexpr size_t kDatasetTokenLength = 5; // "<4.5>"
 
-int hexDigitValue(char c)
+// Lower case is not a token: the editor always writes upper case.
+int upperHexDigitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1; // lower case is not a token: the editor always writes upper case
+    return c >= 'a' && c <= 'f' ? -1 : hexDigitValue(c);
 }
 
 std::optional<TokenMatch> matchControl(std::string_view token)
 {
     if (token.size() != kControlTokenLength || token[1] != '0' || token[2] != 'x')
         return std::nullopt;
-    const int high = hexDigitValue(token[3]);
-    const int low = hexDigitValue(token[4]);
+    const int high = upperHexDigitValue(token[3]);
+    const int low = upperHexDigitValue(token[4]);
     if (high < 0 || low < 0)
         return std::nullopt;
     const int value = high * 16 + low;

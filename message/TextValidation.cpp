@@ -2,7 +2,7 @@
 
 #include "message/MessageText.h"
 #include "message/StoredTextScanner.h"
-#include "message/TextCodes.h"
+#include "project/TextCodes.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // CPanel: queries over the model table of PanelModels.cpp.
-#include "project/Panel.h"
+#include "panel/Panel.h"
 
 #include "panel/PanelModels.h"
 

@@ -3,7 +3,7 @@
 // then the slave families. To add a model, add a row to PanelModels.cpp; main types and sub
 // types already stored in projects never change.
 // [any thread]: the table is immutable.
-#include "project/Panel.h"
+#include "panel/Panel.h"
 
 #include <cstdint>
 #include <span>

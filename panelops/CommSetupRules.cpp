@@ -1,6 +1,6 @@
 #include "panelops/CommSetupRules.h"
 
-#include "project/SettingsNames.h"
+#include "document/SettingsNames.h"
 
 #include <algorithm>
 #include <optional>

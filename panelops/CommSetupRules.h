@@ -5,8 +5,8 @@
 // project's system attributes and the per-user store). The dialog only shows the record and
 // the message; it touches nothing itself.
 // [UI thread]
+#include "document/SettingsStore.h"
 #include "panelops/PanelLink.h"
-#include "project/SettingsStore.h"
 #include "project/SystemAttributes.h"
 #include "project/UserPrompt.h"
 

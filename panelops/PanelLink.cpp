@@ -1,10 +1,10 @@
 // PanelLink: settings in and out, initialisation of the library, requests and the wait.
 #include "panelops/PanelLink.h"
 
+#include "document/AppSettings.h"
 #include "linkcomm/LinkEnums.h"
 #include "linkcomm/ProtocolCodes.h"
 #include "panelops/LinkPromptAdapter.h"
-#include "project/AppSettings.h"
 
 #include <algorithm>
 

@@ -10,13 +10,13 @@
 // the progress sink are not owned; attach them for as long as they live.
 // [UI thread]: every function is called on the thread that runs the operation; the request
 // itself runs on the library's worker.
+#include "document/ComSettings.h"
+#include "document/SettingsStore.h"
 #include "linkcomm/LinkTiming.h"
 #include "linkcomm/LinkTrace.h"
 #include "linkcomm/SerialComm.h"
 #include "panelops/PanelLinkSettings.h"
-#include "project/ComSettings.h"
 #include "project/ProgressSink.h"
-#include "project/SettingsStore.h"
 #include "project/SystemAttributes.h"
 #include "project/UserPrompt.h"
 

@@ -4,9 +4,9 @@
 // list order, and the time-of-day block. The transfer sends it, the verification compares the
 // panel's memory with it.
 // [UI thread]: built from the open project; afterwards a plain value.
+#include "document/QVRProApp.h"
 #include "panelops/PanelRecords.h"
 #include "panelops/StatusId.h"
-#include "project/QVRProApp.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "panelops/PanelReadBack.h"
 
+#include "base/ByteReader.h"
+#include "document/QVRProApp.h"
 #include "message/MessageImage.h"
 #include "panelops/TransferTexts.h"
-#include "project/ByteReader.h"
-#include "project/QVRProApp.h"
 #include "project/TodTable.h"
 
 #include <algorithm>

@@ -5,10 +5,10 @@
 // changed once everything has been read and understood.
 // [any thread]: pure functions over the caller's data.
 #include "linkcomm/Checksum.h"
+#include "panel/Panel.h"
 #include "panelops/PanelProjectImage.h"
 #include "panelops/StatusId.h"
 #include "project/MessageList.h"
-#include "project/Panel.h"
 #include "project/SystemAttributes.h"
 #include "project/TodMessageList.h"
 

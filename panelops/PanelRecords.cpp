@@ -1,6 +1,6 @@
 #include "panelops/PanelRecords.h"
 
-#include "project/ByteWriter.h"
+#include "base/ByteWriter.h"
 
 #include <algorithm>
 

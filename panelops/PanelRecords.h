@@ -4,7 +4,7 @@
 // (0x08 type 1 / 0x09 type 1), the end record, and the time-of-day request (0x19, read back
 // with 0x18). Constants and pure builders; numbers are high byte first.
 // [any thread]: pure functions over the caller's data.
-#include "project/Panel.h"
+#include "panel/Panel.h"
 #include "project/SystemAttributes.h"
 #include "project/SystemAttributesLayout.h"
 

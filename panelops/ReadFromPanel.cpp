@@ -2,12 +2,12 @@
 // read is in ReadFromPanelTape.cpp.
 #include "panelops/ReadFromPanel.h"
 
+#include "document/ProjectFileNames.h"
+#include "document/ProjectFlows.h"
 #include "linkcomm/ProtocolCodes.h"
 #include "panelops/PanelLinkScope.h"
 #include "panelops/PanelRecords.h"
 #include "panelops/TransferTexts.h"
-#include "project/ProjectFileNames.h"
-#include "project/ProjectFlows.h"
 
 #include <algorithm>
 #include <cstdio>

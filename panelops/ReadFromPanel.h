@@ -10,11 +10,11 @@
 // messages address.
 // [UI thread]: runs on the caller's thread; each request runs on the link's worker while the
 // caller's progress sink is polled for Cancel.
+#include "document/QVRProApp.h"
 #include "panelops/PanelLink.h"
 #include "panelops/PanelReadBack.h"
 #include "panelops/TransferMode.h"
 #include "project/ProgressSink.h"
-#include "project/QVRProApp.h"
 #include "project/UserPrompt.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The two ways a project travels to and from the panel, the steps the transfer dialogs mark as
 // done, and the mode that last succeeded, which both dialogs start with.
 // [UI thread]
-#include "project/Panel.h"
+#include "panel/Panel.h"
 
 namespace qvr {
 

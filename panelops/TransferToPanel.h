@@ -11,11 +11,11 @@
 // cleared.
 // [UI thread]: runs on the caller's thread; each request runs on the link's worker while the
 // caller's progress sink is polled for Cancel (which aborts the running request).
+#include "document/QVRProApp.h"
 #include "panelops/PanelLink.h"
 #include "panelops/PanelProjectImage.h"
 #include "panelops/TransferMode.h"
 #include "project/ProgressSink.h"
-#include "project/QVRProApp.h"
 #include "project/UserPrompt.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "project/Message.h"
 
-#include "message/MessageTexts.h"
+#include "project/MessageTexts.h"
 
 CMessage::CMessage(const CMessage& other)
 {

@@ -5,7 +5,7 @@
 // are never stored or compared: the line metrics of its text, the preview's step counter and
 // the last-error texts of the message-record operations.
 // [UI thread]: a message belongs to one list (or is a caller's temporary) and is not shared.
-#include "message/LineMetrics.h"
+#include "project/LineRecord.h"
 #include "project/MessageAttributes.h"
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 //   dataset key disabled   all off unless the master is a QVRD
 // ApplyMasterRules does all of them at once; the message image is built after it.
 // [UI thread]: a record belongs to one message or to the project's defaults.
-#include "project/Panel.h"
+#include "panel/Panel.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // of the message list's columns Chain, Scroll, Clear Display, Center, Blink, Display on master
 // and Log.
 // [UI thread]: the context's functions are called on the sorting thread.
-#include "project/Panel.h"
+#include "panel/Panel.h"
 
 #include <cstdint>
 #include <functional>

@@ -13,8 +13,8 @@
 // Failing operations return false and leave a last error (text and kind) for the caller to
 // show; the network itself never talks to the user.
 // [UI thread]: owned by the project (or by a temporary of a load).
+#include "panel/Panel.h"
 #include "project/Group.h"
-#include "project/Panel.h"
 
 #include <cstddef>
 #include <cstdint>

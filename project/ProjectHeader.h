@@ -3,7 +3,7 @@
 // panel catalogue's version triple), the project notes and the master panel: its model
 // (main and sub type of the catalogue), memory size and own group/unit address.
 // [UI thread]: the header belongs to the project (or to a load's temporaries).
-#include "project/Panel.h"
+#include "panel/Panel.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "project/TodRules.h"
 
-#include "message/MessageTexts.h"
+#include "project/MessageTexts.h"
 #include "project/NameText.h"
 #include "project/TodTexts.h"
 

@@ -1,7 +1,7 @@
 #include "project/TodTable.h"
 
-#include "project/ByteReader.h"
-#include "project/ByteWriter.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
 #include "project/TodTexts.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // units of the group), name, notes and display model (main and sub type of the catalogue).
 // A plain record: no virtual operations, copied by value.
 // [UI thread]: a unit belongs to its group's list (or is a caller's temporary).
-#include "project/Panel.h"
+#include "panel/Panel.h"
 
 #include <cstddef>
 #include <cstdint>

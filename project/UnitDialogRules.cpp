@@ -1,8 +1,8 @@
 #include "project/UnitDialogRules.h"
 
+#include "panel/Panel.h"
 #include "project/NameText.h"
 #include "project/NetworkTexts.h"
-#include "project/Panel.h"
 
 namespace qvr {
 

@@ -1,6 +1,6 @@
 #include "sim/FrameLog.h"
 
-#include "sim/Hex.h"
+#include "base/HexText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,7 +46,7 @@ std::string FrameLog::jsonLine(const FrameEvent& e)
     nlohmann::ordered_json j;
     j["t"] = e.t;
     j["dir"] = e.dir;
-    j["hex"] = toHex(e.bytes);
+    j["hex"] = bytesToHex(e.bytes);
     j["code"] = e.code < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(e.code);
     j["address"] = e.address < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(e.address);
     j["event"] = e.event;

@@ -1,7 +1,7 @@
 #include "sim/PanelState.h"
 
+#include "base/ByteWriter.h"
 #include "linkcomm/ProtocolCodes.h"
-#include "project/ByteWriter.h"
 #include "sim/SimConstants.h"
 
 #include <algorithm>

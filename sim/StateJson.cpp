@@ -1,6 +1,6 @@
 #include "sim/StateJson.h"
 
-#include "sim/Hex.h"
+#include "base/HexText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +27,7 @@ Json messagesJson(const PanelMemory& m)
 {
     Json list = Json::array();
     for (const auto& [number, image] : m.messages)
-        list.push_back({{"number", number}, {"image", toHex(image)}});
+        list.push_back({{"number", number}, {"image", bytesToHex(image)}});
     return list;
 }
 
@@ -36,7 +36,7 @@ Json uploadsJson(const PanelMemory& m)
     Json list = Json::array();
     for (const DriverUpload& u : m.uploads)
         list.push_back({{"code", u.code}, {"plc_number", u.plcNumber}, {"packets", u.packets},
-            {"complete", u.complete}, {"size", u.image.size()}, {"image", toHex(u.image)}});
+            {"complete", u.complete}, {"size", u.image.size()}, {"image", bytesToHex(u.image)}});
     return list;
 }
 
@@ -45,7 +45,7 @@ Json slaveMessagesJson(const PanelMemory& m)
     Json list = Json::array();
     for (const SlaveMessage& s : m.slaveMessages)
         list.push_back({{"group", s.address >> 12}, {"unit", s.address & 0x0FFF}, {"code", s.code},
-            {"data", toHex(s.data)}});
+            {"data", bytesToHex(s.data)}});
     return list;
 }
 
@@ -90,13 +90,13 @@ std::string stateToJson(const PanelMemory& m, const StateCounters& counters)
     j["address"] = {{"group", counters.address >> 12}, {"unit", counters.address & 0x0FFF}};
     j["mode"] = modeName(counters.mode);
     const auto block = m.systemAttributesBlock();
-    j["system_attributes"] = toHex(block);
-    j["system_attributes_record"] = toHex(m.systemAttributesRecord);
+    j["system_attributes"] = bytesToHex(block);
+    j["system_attributes_record"] = bytesToHex(m.systemAttributesRecord);
     j["messages"] = messagesJson(m);
     j["end_record"] = m.endRecordSeen;
     j["bytes_in_use"] = m.bytesInUse();
     j["deleted_messages"] = m.deletedMessages;
-    j["time_of_day"] = toHex(m.timeOfDayBlock);
+    j["time_of_day"] = bytesToHex(m.timeOfDayBlock);
     j["clock"] = clockJson(m.clock);
     j["datasets"] = m.datasets;
     j["dataset_destinations"] = m.datasetDestinations;
@@ -105,7 +105,7 @@ std::string stateToJson(const PanelMemory& m, const StateCounters& counters)
     j["warm_boots"] = m.warmBoots;
     j["slave_messages"] = slaveMessagesJson(m);
     j["uploads"] = uploadsJson(m);
-    j["tape_in"] = toHex(m.tapeInCapture);
+    j["tape_in"] = bytesToHex(m.tapeInCapture);
     j["tape_out_streams"] = m.tapeOutStreams;
     j["requests"] = counters.requests;
     j["replies"] = counters.replies;

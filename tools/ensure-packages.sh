@@ -11,7 +11,8 @@ packages=(
   libxlsxwriter-dev liborcus-dev libfreexl-dev
   # PLC driver dialogs (Qt Widgets)
   qt6-base-dev
-  # tests, benchmarks, fuzzing
+  # checks, tests, benchmarks, fuzzing
+  python3 clang-format
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev srecord
   python3-openpyxl
 )

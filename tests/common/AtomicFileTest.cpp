@@ -1,4 +1,4 @@
-#include "project/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

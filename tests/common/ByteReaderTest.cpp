@@ -1,5 +1,5 @@
-#include "project/ByteReader.h"
-#include "project/ByteWriter.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "ImageTestSupport.h"
 #include "message/MessageImage.h"
 #include "message/MessageImageBuilder.h"
-#include "message/TextCodes.h"
 #include "project/Network.h"
+#include "project/TextCodes.h"
 
 #include <gtest/gtest.h>
 

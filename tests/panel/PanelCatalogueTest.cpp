@@ -1,6 +1,6 @@
 // The panel catalogue: consistency of the model table, the models the rest of the program
 // relies on, and what it answers for models it does not know.
-#include "project/Panel.h"
+#include "panel/Panel.h"
 
 #include <gtest/gtest.h>
 

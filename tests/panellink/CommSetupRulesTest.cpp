@@ -1,7 +1,7 @@
 // The Communication Setup dialog and the Communication page as rules over their fields.
 #include "panelops/CommSetupRules.h"
+#include "document/SettingsNames.h"
 #include "panelops/CommPageRules.h"
-#include "project/SettingsNames.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The panel link's settings: from and to the project's system attributes, from and to the
 // per-user store, and what initialisation hands the library.
+#include "document/SettingsNames.h"
+#include "document/SettingsStore.h"
 #include "linkcomm/ProtocolCodes.h"
 #include "panelops/PanelLink.h"
-#include "project/SettingsNames.h"
-#include "project/SettingsStore.h"
 #include "project/SystemAttributes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The driver loader and the master change, with stand-in drivers built by the tests and with
 // the real plug-ins of the build.
-#include "project/PlcDriverLoader.h"
-#include "project/ProjectPlc.h"
+#include "document/PlcDriverLoader.h"
+#include "document/ProjectPlc.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPaths.h"
 

@@ -1,11 +1,11 @@
 // qvrctl preview as scripts use it: the picture it writes, its options and its failures.
 #include "PreviewTestSupport.h"
 
+#include "document/ProjectFlows.h"
+#include "document/QVRProApp.h"
 #include "message/PngImage.h"
 #include "message/PreviewSetup.h"
 #include "message/PreviewSheet.h"
-#include "project/ProjectFlows.h"
-#include "project/QVRProApp.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestPaths.h"
 

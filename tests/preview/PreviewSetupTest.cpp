@@ -1,8 +1,8 @@
 #include "PreviewTestSupport.h"
 
+#include "document/QVRProApp.h"
 #include "message/PreviewSetup.h"
 #include "message/PreviewTexts.h"
-#include "project/QVRProApp.h"
 
 #include <gtest/gtest.h>
 

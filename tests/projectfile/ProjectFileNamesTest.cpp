@@ -1,4 +1,4 @@
-#include "project/ProjectFileNames.h"
+#include "document/ProjectFileNames.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPaths.h"
 

@@ -1,5 +1,5 @@
 // Every section of a damaged file fails with its own text, and nothing is read outside the file.
-#include "project/ProjectFileReader.h"
+#include "document/ProjectFileReader.h"
 #include "tests/projectfile/ProjectFixtures.h"
 #include "tests/support/TestPaths.h"
 

@@ -1,5 +1,5 @@
 // Written and read back, a project comes back field by field, and writes the same bytes again.
-#include "project/ProjectFileReader.h"
+#include "document/ProjectFileReader.h"
 #include "tests/projectfile/ProjectFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The project file byte for byte: a new project whole, and the edge cases of each section.
-#include "project/ProjectFileReader.h"
+#include "document/ProjectFileReader.h"
 #include "tests/projectfile/ProjectFixtures.h"
 
 #include <gtest/gtest.h>

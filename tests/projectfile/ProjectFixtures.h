@@ -1,7 +1,7 @@
 #pragma once
 // Projects and file images shared by the project-file tests.
-#include "project/ProjectFileContents.h"
-#include "project/ProjectFileWriter.h"
+#include "document/ProjectFileContents.h"
+#include "document/ProjectFileWriter.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Save, load and the file flows over the open project, with the texts the user sees.
-#include "project/ProjectFlows.h"
-#include "project/ProjectFileLayout.h"
-#include "project/ProjectFileTexts.h"
+#include "document/ProjectFlows.h"
+#include "document/ProjectFileLayout.h"
+#include "document/ProjectFileTexts.h"
 #include "tests/projectfile/ProjectFixtures.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPaths.h"

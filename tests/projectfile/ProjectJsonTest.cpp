@@ -1,7 +1,7 @@
 // The project as JSON: a rich project survives the round trip, and what the file cannot hold
 // is refused with the field named.
 #include "interchange/ProjectJson.h"
-#include "project/ProjectFileReader.h"
+#include "document/ProjectFileReader.h"
 #include "tests/projectfile/ProjectFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // qvrctl import-q7t31 / export-q7t31 as scripts use them.
+#include "document/ProjectFlows.h"
+#include "document/QVRProApp.h"
 #include "interchange/Q7t31Texts.h"
-#include "project/ProjectFlows.h"
-#include "project/QVRProApp.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPaths.h"

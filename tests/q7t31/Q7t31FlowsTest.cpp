@@ -1,8 +1,8 @@
 #include "interchange/Q7t31Flows.h"
+#include "document/ProjectFileNames.h"
+#include "document/ProjectFlows.h"
+#include "document/QVRProApp.h"
 #include "interchange/Q7t31Texts.h"
-#include "project/ProjectFileNames.h"
-#include "project/ProjectFlows.h"
-#include "project/QVRProApp.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPaths.h"
 

@@ -1,6 +1,6 @@
 // The application's project: what a new project holds, the order of the reset, and the
 // project-level helpers (folder, new messages, sorting with the network's group names).
-#include "project/QVRProApp.h"
+#include "document/QVRProApp.h"
 
 #include <gtest/gtest.h>
 

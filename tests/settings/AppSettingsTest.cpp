@@ -1,5 +1,5 @@
-#include "project/AppSettings.h"
-#include "project/SettingsNames.h"
+#include "document/AppSettings.h"
+#include "document/SettingsNames.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
+#include "document/QVRProApp.h"
 #include "interchange/CsvFlows.h"
 #include "interchange/TableColumns.h"
 #include "interchange/TableTexts.h"
-#include "project/QVRProApp.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tables/TableFixtures.h"

@@ -1,6 +1,6 @@
+#include "document/MessagePaste.h"
 #include "interchange/CsvFlows.h"
 #include "interchange/TableTexts.h"
-#include "project/MessagePaste.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tables/TableFixtures.h"

@@ -1,5 +1,5 @@
-#include "project/MessagePaste.h"
-#include "message/MessageTexts.h"
+#include "document/MessagePaste.h"
+#include "project/MessageTexts.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMessages.h"
 

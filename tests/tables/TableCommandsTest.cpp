@@ -1,7 +1,7 @@
 // qvrctl export-csv, import-csv and import-project as a script runs them.
+#include "document/ProjectFileNames.h"
+#include "document/ProjectFlows.h"
 #include "interchange/TableColumns.h"
-#include "project/ProjectFileNames.h"
-#include "project/ProjectFlows.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPaths.h"

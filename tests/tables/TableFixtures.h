@@ -1,6 +1,6 @@
 #pragma once
 // Projects and files for the table exchange tests.
-#include "project/QVRProApp.h"
+#include "document/QVRProApp.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
 #include "interchange/TableImport.h"
+#include "document/QVRProApp.h"
 #include "interchange/TableTexts.h"
-#include "project/QVRProApp.h"
 #include "tests/tables/TableFixtures.h"
 
 #include <gtest/gtest.h>

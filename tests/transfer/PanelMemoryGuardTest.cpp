@@ -1,10 +1,10 @@
 // What the panel holds is never lost for nothing: a project that cannot fit the panel's memory is
 // refused before the memory is cleared, and a read back that lost messages is not taken silently.
+#include "document/ProjectFlows.h"
 #include "linkcomm/ProtocolCodes.h"
 #include "panelops/ReadFromPanel.h"
 #include "panelops/TransferTexts.h"
 #include "panelops/TransferToPanel.h"
-#include "project/ProjectFlows.h"
 #include "tests/support/TestPaths.h"
 #include "tests/transfer/TransferFixture.h"
 

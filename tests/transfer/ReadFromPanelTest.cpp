@@ -1,10 +1,10 @@
 // "Start Download": the target file, the read, the save; failures leave the project alone.
 #include "panelops/ReadFromPanel.h"
+#include "document/ProjectFileNames.h"
+#include "document/ProjectFlows.h"
 #include "linkcomm/ProtocolCodes.h"
 #include "panelops/TransferTexts.h"
 #include "panelops/TransferToPanel.h"
-#include "project/ProjectFileNames.h"
-#include "project/ProjectFlows.h"
 #include "tests/support/TestPaths.h"
 #include "tests/transfer/TransferFixture.h"
 

@@ -2,9 +2,9 @@
 // The transfer tests' world: a virtual panel on 127.0.0.1 or a pseudo-terminal, the program's
 // panel link pointed at it with shrunken timings, a scripted user, a recording progress sink
 // and a project that exercises every part a transfer carries.
+#include "document/QVRProApp.h"
 #include "panelops/PanelLink.h"
 #include "project/ProgressSink.h"
-#include "project/QVRProApp.h"
 #include "sim/PanelSimulator.h"
 #include "tests/support/ScriptedPrompt.h"
 

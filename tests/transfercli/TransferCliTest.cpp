@@ -1,6 +1,6 @@
 // qvrctl transfer and read against a qvrpanel-sim process on 127.0.0.1 and on a pty.
-#include "project/ProjectFlows.h"
-#include "project/QVRProApp.h"
+#include "document/ProjectFlows.h"
+#include "document/QVRProApp.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestMessages.h"

@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+inline int low()
+{
+    return 1;
+}

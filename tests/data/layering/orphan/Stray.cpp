@@ -1,0 +1,4 @@
+int stray()
+{
+    return 0;
+}
