@@ -16,6 +16,9 @@ PlcPageDialog::PlcPageDialog(
 {
     setup(this);
     m_binder = new PlcPageBinder(page, isQVRD, this);
+    if (!m_binder->missingControls().isEmpty())
+        qWarning("The form of \"%s\" lacks the controls %s", page.title(),
+            qPrintable(m_binder->missingControls().join(", ")));
     if (auto* buttons = findChild<QDialogButtonBox*>("buttonBox")) {
         connect(buttons, &QDialogButtonBox::accepted, this, &PlcPageDialog::tryAccept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

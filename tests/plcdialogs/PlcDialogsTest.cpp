@@ -109,6 +109,8 @@ void press(QWidget* dialog, QDialogButtonBox::StandardButton which)
 class PlcDialogsTest : public QObject {
     Q_OBJECT
 private slots:
+    // A field without its control in the Designer form could not be edited.
+    void init() { QTest::failOnWarning(QRegularExpression("lacks the controls")); }
     void heronPacksTheChangedControls();
     void cancelLeavesTheBlockUntouched_data();
     void cancelLeavesTheBlockUntouched();
