@@ -1,4 +1,5 @@
 #include "drivers/common/KestrelBlockTransferPage.h"
+#include "drivers/common/KestrelDataSets.h"
 #include "drivers/common/KestrelLists.h"
 
 namespace qvr::plc {
@@ -18,56 +19,47 @@ constexpr uint8_t kWriteInactive = 2;
 std::vector<PlcFieldDef<R>> blockTransferDefs()
 {
     const auto& racks = allRackItems();
-    return {
+    std::vector<PlcFieldDef<R>> defs = {
         {&R::plcType, {"PLC Type", "plcType", K::Radio, plcTypes()}, bits(30, 0, 1)},
         {&R::baud, {"Baud Rate", "baud", K::List, {"57.6 K", "115.2 K", "230.4 K"}}, {}},
         {&R::commandMode, {"Block Transfer Command Mode", "commandMode", K::Check}, bits(4, 7, 1)},
-        {&R::mapQvr, {"Map Data Sets to QVR", "mapQvr", K::Check}, {}},
-        {&R::qvrCount,
-            {"Map Data Sets to QVR: Number of Data Sets", "qvrCount", K::List, lists::dataSetCounts()},
-            bits(4, 0, 3)},
-        {&R::qvrStart,
-            {"Map Data Sets to QVR: Starting Data Set", "qvrStart", K::List, lists::dataSetStarts()},
-            bits(4, 3, 2)},
-        {&R::mapPlc, {"Map Data Sets to PLC", "mapPlc", K::Check}, {}},
-        {&R::plcCount,
-            {"Map Data Sets to PLC: Number of Data Sets", "plcCount", K::List, lists::dataSetCounts()},
-            bits(57, 5, 3)},
-        {&R::plcStart,
-            {"Map Data Sets to PLC: Starting Data Set", "plcStart", K::List, lists::dataSetStarts()},
-            plusOne(57, 2, 3)},
-        {&R::functionKeys, {"Function Keys to Map to PLC", "functionKeys", K::List, lists::keyCounts()},
-            bits(28, 0, 3)},
-        {&R::ledControl, {"LED Control", "ledControl", K::List, lists::ledControl()}, plusOne(54, 5, 2)},
-        {&R::leds, {"LEDs to Control", "leds", K::List, lists::keyCounts()}, bits(28, 3, 3)},
-        {&R::blockWrite, {"Enable Block Transfer Write", "blockWrite", K::Check}, {}},
-        {&R::writeActive, {"Block Transfer Write: Active Rack", "writeActive", K::Check}, {}},
-        {&R::writeBoxRack, {"Block Transfer Write: PLC I/O Rack #", "writeBoxRack", K::List, racks},
-            bits(13, 0, 5)},
-        {&R::writeBoxGroup, {"Block Transfer Write: PLC I/O Group #", "writeBoxGroup", K::List, groups()},
-            bits(13, 5, 3)},
-        {&R::writeBoxModule, {"Block Transfer Write: PLC I/O Module #", "writeBoxModule", K::List, modules()},
-            bits(31, 6, 1)},
-        {&R::writeBoxPartial, {"Block Transfer Write: Enable Partial Rack", "writeBoxPartial", K::Check},
-            bits(31, 7, 1)},
-        {&R::blockRead, {"Enable Block Transfer Read", "blockRead", K::Check}, bits(54, 2, 1)},
-        {&R::readBoxRack, {"Block Transfer Read: PLC I/O Rack #", "readBoxRack", K::List, racks},
-            bits(32, 0, 5)},
-        {&R::readBoxGroup, {"Block Transfer Read: PLC I/O Group #", "readBoxGroup", K::List, groups()},
-            bits(32, 5, 3)},
-        {&R::readBoxModule, {"Block Transfer Read: PLC I/O Module #", "readBoxModule", K::List, modules()},
-            bits(33, 4, 1)},
-        {&R::readBoxPartial, {"Block Transfer Read: Enable Partial Rack", "readBoxPartial", K::Check},
-            bits(33, 5, 1)},
-        {&R::readRack, {"Read I/O Rack #", "readRack", K::List, racks}, bits(27, 0, 5)},
-        {&R::readGroup, {"Read I/O Group #", "readGroup", K::List, groups()}, bits(27, 5, 3)},
-        {&R::readModule, {"Read I/O Module #", "readModule", K::List, modules()}, bits(56, 5, 1)},
-        {&R::readPartial, {"Read Enable Partial Rack", "readPartial", K::Check}, bits(33, 2, 1)},
-        {&R::writeRack, {"Write I/O Rack #", "writeRack", K::List, racks}, bits(61, 0, 5)},
-        {&R::writeGroup, {"Write I/O Group #", "writeGroup", K::List, groups()}, bits(61, 5, 3)},
-        {&R::writeModule, {"Write I/O Module #", "writeModule", K::List, modules()}, bits(56, 6, 1)},
-        {&R::writePartial, {"Write Enable Partial Rack", "writePartial", K::Check}, bits(33, 3, 1)},
     };
+    append(defs, dataSetDefs<R>(true));
+    append(defs, dataSetDefs<R>(false));
+    append(defs, qvrdBoxDefs<R>());
+    append<R>(defs,
+        {
+            {&R::blockWrite, {"Enable Block Transfer Write", "blockWrite", K::Check}, {}},
+            {&R::writeActive, {"Block Transfer Write: Active Rack", "writeActive", K::Check}, {}},
+            {&R::writeBoxRack, {"Block Transfer Write: PLC I/O Rack #", "writeBoxRack", K::List, racks},
+                bits(13, 0, 5)},
+            {&R::writeBoxGroup, {"Block Transfer Write: PLC I/O Group #", "writeBoxGroup", K::List, groups()},
+                bits(13, 5, 3)},
+            {&R::writeBoxModule,
+                {"Block Transfer Write: PLC I/O Module #", "writeBoxModule", K::List, modules()},
+                bits(31, 6, 1)},
+            {&R::writeBoxPartial, {"Block Transfer Write: Enable Partial Rack", "writeBoxPartial", K::Check},
+                bits(31, 7, 1)},
+            {&R::blockRead, {"Enable Block Transfer Read", "blockRead", K::Check}, bits(54, 2, 1)},
+            {&R::readBoxRack, {"Block Transfer Read: PLC I/O Rack #", "readBoxRack", K::List, racks},
+                bits(32, 0, 5)},
+            {&R::readBoxGroup, {"Block Transfer Read: PLC I/O Group #", "readBoxGroup", K::List, groups()},
+                bits(32, 5, 3)},
+            {&R::readBoxModule,
+                {"Block Transfer Read: PLC I/O Module #", "readBoxModule", K::List, modules()},
+                bits(33, 4, 1)},
+            {&R::readBoxPartial, {"Block Transfer Read: Enable Partial Rack", "readBoxPartial", K::Check},
+                bits(33, 5, 1)},
+            {&R::readRack, {"Read I/O Rack #", "readRack", K::List, racks}, bits(27, 0, 5)},
+            {&R::readGroup, {"Read I/O Group #", "readGroup", K::List, groups()}, bits(27, 5, 3)},
+            {&R::readModule, {"Read I/O Module #", "readModule", K::List, modules()}, bits(56, 5, 1)},
+            {&R::readPartial, {"Read Enable Partial Rack", "readPartial", K::Check}, bits(33, 2, 1)},
+            {&R::writeRack, {"Write I/O Rack #", "writeRack", K::List, racks}, bits(61, 0, 5)},
+            {&R::writeGroup, {"Write I/O Group #", "writeGroup", K::List, groups()}, bits(61, 5, 3)},
+            {&R::writeModule, {"Write I/O Module #", "writeModule", K::List, modules()}, bits(56, 6, 1)},
+            {&R::writePartial, {"Write Enable Partial Rack", "writePartial", K::Check}, bits(33, 3, 1)},
+        });
+    return defs;
 }
 
 } // namespace
@@ -92,10 +84,8 @@ std::vector<std::string> KestrelBlockTransferPage::items(size_t field) const
 
 bool KestrelBlockTransferPage::isEnabled(size_t field, bool isQVRD) const
 {
-    if (is(field, &R::qvrCount) || is(field, &R::qvrStart))
-        return record.mapQvr != 0;
-    if (is(field, &R::plcCount) || is(field, &R::plcStart))
-        return record.mapPlc != 0;
+    if (const auto dataSets = dataSetEnabled(*this, field))
+        return *dataSets;
     if (is(field, &R::writeActive) || is(field, &R::writeBoxRack) || is(field, &R::writeBoxGroup)
         || is(field, &R::writeBoxModule) || is(field, &R::writeBoxPartial))
         return record.blockWrite != 0;
@@ -112,8 +102,7 @@ bool KestrelBlockTransferPage::isEnabled(size_t field, bool isQVRD) const
 void KestrelBlockTransferPage::decodeRest(const PlcAttributeSet& set)
 {
     record.baud = readSplitBaud(set);
-    record.mapQvr = record.qvrCount != 0;
-    record.mapPlc = record.plcCount != 0;
+    readDataSetTicks(record);
     const int write = set.at(54) & 0x03;
     record.blockWrite = write != kWriteOff;
     record.writeActive = write == kWriteActive;
@@ -130,10 +119,7 @@ void KestrelBlockTransferPage::encodeRest(PlcAttributeSet& set) const
 void KestrelBlockTransferPage::normalize(bool isQVRD)
 {
     R& r = record;
-    if (!r.mapQvr)
-        r.qvrCount = r.qvrStart = 0;
-    if (!r.mapPlc)
-        r.plcCount = r.plcStart = 0;
+    clearUntickedDataSets(r);
     if (r.plcType == kPlc2) {
         for (int R::*rack : {&R::writeBoxRack, &R::readBoxRack, &R::readRack, &R::writeRack})
             r.*rack = std::min(r.*rack, kLastPlc2Rack);
@@ -144,10 +130,7 @@ void KestrelBlockTransferPage::normalize(bool isQVRD)
 
 void KestrelBlockTransferPage::onChanged(size_t field)
 {
-    if (is(field, &R::mapQvr) && record.mapQvr && record.qvrCount == 0)
-        record.qvrCount = 1;
-    if (is(field, &R::mapPlc) && record.mapPlc && record.plcCount == 0)
-        record.plcCount = 1;
+    showOneDataSetWhenTicked(*this, field, record);
 }
 
 } // namespace qvr::plc

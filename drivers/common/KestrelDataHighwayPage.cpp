@@ -1,4 +1,5 @@
 #include "drivers/common/KestrelDataHighwayPage.h"
+#include "drivers/common/KestrelDataSets.h"
 #include "drivers/common/KestrelLists.h"
 
 namespace qvr::plc {
@@ -34,33 +35,21 @@ std::vector<PlcFieldDef<R>> dataHighwayDefs()
         {&R::plcStation, {"Default PLC Station Number", "plcStation", K::Octal, {}, 0, 255}, byteAt(27)},
         {&R::asyncData, {"Process Asynchronous Data", "asyncData", K::Check}, bits(30, 5, 1)},
         {&R::dhBaud, {"DH Baud Rate", "dhBaud", K::List, {"57.6 K", "115.2 K", "230.4 K"}}, {}},
-        {&R::mapQvr, {"Map Data Sets to QVR", "mapQvr", K::Check}, {}},
-        {&R::qvrCount,
-            {"Map Data Sets to QVR: Number of Data Sets", "qvrCount", K::List, lists::dataSetCounts()},
-            bits(4, 0, 3)},
-        {&R::qvrStart,
-            {"Map Data Sets to QVR: Starting Data Set", "qvrStart", K::List, lists::dataSetStarts()},
-            bits(4, 3, 2)},
-        {&R::mapPlc, {"Map Data Sets to PLC", "mapPlc", K::Check}, {}},
-        {&R::plcCount,
-            {"Map Data Sets to PLC: Number of Data Sets", "plcCount", K::List, lists::dataSetCounts()},
-            bits(57, 5, 3)},
-        {&R::plcStart,
-            {"Map Data Sets to PLC: Starting Data Set", "plcStart", K::List, lists::dataSetStarts()},
-            plusOne(57, 2, 3)},
-        {&R::functionKeys, {"Function Keys to Map to PLC", "functionKeys", K::List, lists::keyCounts()},
-            bits(28, 0, 3)},
-        {&R::ledControl, {"LED Control", "ledControl", K::List, lists::ledControl()}, plusOne(54, 5, 2)},
-        {&R::leds, {"LEDs to Control", "leds", K::List, lists::keyCounts()}, bits(28, 3, 3)},
-        {&R::dhRead, {"Enable DH Read", "dhRead", K::Check}, bits(4, 7, 1)},
-        address("DH Read", "PLC2 Word Address (0-65535)", "readWord", 65535),
-        address("DH Read", "PLC3/5 File Number (0-999)", "readFile", kLastFileNumber),
-        address("DH Read", "PLC3/5 File Element (0-9999)", "readElement", 9999),
-        {&R::dhWrite, {"Enable DH Write", "dhWrite", K::Check}, bits(4, 5, 1)},
-        address("DH Write", "PLC2 Word Address (0-65535)", "writeWord", 65535),
-        address("DH Write", "PLC3/5 File Number (0-999)", "writeFile", kLastFileNumber),
-        address("DH Write", "PLC3/5 File Element (0-9999)", "writeElement", 9999),
     };
+    append(defs, dataSetDefs<R>(true));
+    append(defs, dataSetDefs<R>(false));
+    append(defs, qvrdBoxDefs<R>());
+    append<R>(defs,
+        {
+            {&R::dhRead, {"Enable DH Read", "dhRead", K::Check}, bits(4, 7, 1)},
+            address("DH Read", "PLC2 Word Address (0-65535)", "readWord", 65535),
+            address("DH Read", "PLC3/5 File Number (0-999)", "readFile", kLastFileNumber),
+            address("DH Read", "PLC3/5 File Element (0-9999)", "readElement", 9999),
+            {&R::dhWrite, {"Enable DH Write", "dhWrite", K::Check}, bits(4, 5, 1)},
+            address("DH Write", "PLC2 Word Address (0-65535)", "writeWord", 65535),
+            address("DH Write", "PLC3/5 File Number (0-999)", "writeFile", kLastFileNumber),
+            address("DH Write", "PLC3/5 File Element (0-9999)", "writeElement", 9999),
+        });
     int R::*addresses[]
         = {&R::readWord, &R::readFile, &R::readElement, &R::writeWord, &R::writeFile, &R::writeElement};
     size_t next = 0;
@@ -82,10 +71,8 @@ bool KestrelDataHighwayPage::isEnabled(size_t field, bool isQVRD) const
 {
     const R& r = record;
     const bool plc2 = r.plcType == kPlc2;
-    if (is(field, &R::qvrCount) || is(field, &R::qvrStart))
-        return r.mapQvr != 0;
-    if (is(field, &R::plcCount) || is(field, &R::plcStart))
-        return r.mapPlc != 0;
+    if (const auto dataSets = dataSetEnabled(*this, field))
+        return *dataSets;
     if (is(field, &R::dhBaud))
         return r.protocol == kDataHighwayPlus;
     if (is(field, &R::functionKeys) || is(field, &R::ledControl) || is(field, &R::leds))
@@ -109,8 +96,7 @@ void KestrelDataHighwayPage::decodeRest(const PlcAttributeSet& set)
     // Both bits for index 1 of Data Highway +, bit 7 alone for index 2.
     const int baudBits = set.byte30 >> 6;
     r.dhBaud = !plus ? 0 : baudBits == 2 ? 2 : baudBits != 0 ? 1 : 0;
-    r.mapQvr = r.qvrCount != 0;
-    r.mapPlc = r.plcCount != 0;
+    readDataSetTicks(r);
     if (r.plcType == kPlc2) {
         r.readWord = (set.byte32 << 8) | set.byte31;
         r.writeWord = (set.at(55) << 8) | set.bytes33[0];
@@ -153,10 +139,7 @@ void KestrelDataHighwayPage::encodeRest(PlcAttributeSet& set) const
 void KestrelDataHighwayPage::normalize(bool)
 {
     R& r = record;
-    if (!r.mapQvr)
-        r.qvrCount = r.qvrStart = 0;
-    if (!r.mapPlc)
-        r.plcCount = r.plcStart = 0;
+    clearUntickedDataSets(r);
     if (r.protocol != kDataHighwayPlus)
         r.dhBaud = 0;
     const bool plc2 = r.plcType == kPlc2;

@@ -1,4 +1,5 @@
 #include "drivers/common/KestrelRemoteIoPage.h"
+#include "drivers/common/KestrelDataSets.h"
 #include "drivers/common/KestrelLists.h"
 
 namespace qvr::plc {
@@ -15,7 +16,7 @@ constexpr int kRackWithoutBit7 = 3; // the "PLC I/O Rack #" index that leaves of
 std::vector<PlcFieldDef<R>> remoteIoDefs()
 {
     const auto& racks = allRackItems();
-    return {
+    std::vector<PlcFieldDef<R>> defs = {
         {&R::plcType, {"PLC Type", "plcType", K::Radio, plcTypes()}, bits(30, 0, 1)},
         {&R::rackActive, {"PLC Type: Active Rack", "rackActive", K::Check}, bits(30, 5, 1)},
         {&R::plcRack, {"PLC Type: PLC I/O Rack #", "plcRack", K::List, racks}, bits(31, 0, 5)},
@@ -26,46 +27,42 @@ std::vector<PlcFieldDef<R>> remoteIoDefs()
         {&R::controlGroup, {"I/O Group # (Control Bits)", "controlGroup", K::List, groups()}, bits(33, 0, 3)},
         {&R::baud, {"Baud Rate", "baud", K::List, {"56.6K", "115.2K", "230.4K"}}, {}},
         {&R::commandMode, {"Block Transfer Command Mode", "commandMode", K::Check}, bits(4, 7, 1)},
-        {&R::mapQvr, {"Map Data Sets to QVR", "mapQvr", K::Check}, {}},
-        {&R::qvrCount,
-            {"Map Data Sets to QVR: Number of Data Sets", "qvrCount", K::List, lists::dataSetCounts()},
-            bits(4, 0, 3)},
-        {&R::qvrStart,
-            {"Map Data Sets to QVR: Starting Data Set", "qvrStart", K::List, lists::dataSetStarts()},
-            bits(4, 3, 2)},
-        {&R::qvrActive, {"Map Data Sets to QVR: Active Rack", "qvrActive", K::Check}, bits(4, 5, 1)},
-        {&R::qvrRack, {"Map Data Sets to QVR: PLC I/O Rack #", "qvrRack", K::List, racks}, bits(59, 0, 5)},
-        {&R::qvrGroup, {"Map Data Sets to QVR: PLC I/O Group #", "qvrGroup", K::List, groups()},
-            bits(59, 5, 3)},
-        {&R::mapPlc, {"Map Data Sets to PLC", "mapPlc", K::Check}, {}},
-        {&R::plcCount,
-            {"Map Data Sets to PLC: Number of Data Sets", "plcCount", K::List, lists::dataSetCounts()},
-            bits(57, 5, 3)},
-        {&R::plcStart,
-            {"Map Data Sets to PLC: Starting Data Set", "plcStart", K::List, lists::dataSetStarts()},
-            plusOne(57, 2, 3)},
-        {&R::plcMapRack, {"Map Data Sets to PLC: PLC I/O Rack #", "plcMapRack", K::List, racks},
-            bits(58, 0, 5)},
-        {&R::plcMapGroup, {"Map Data Sets to PLC: PLC I/O Group #", "plcMapGroup", K::List, groups()},
-            bits(58, 5, 3)},
-        {&R::functionKeys, {"Function Keys to Map to PLC", "functionKeys", K::List, lists::keyCounts()},
-            bits(28, 0, 3)},
-        {&R::keyRack, {"Function Keys: PLC I/O Rack #", "keyRack", K::List, racks}, bits(56, 0, 4)},
-        {&R::keyGroup, {"Function Keys: PLC I/O Group #", "keyGroup", K::List, groups()}, bits(55, 0, 4)},
-        {&R::ledControl, {"LED Control", "ledControl", K::List, lists::ledControl()}, plusOne(54, 5, 2)},
-        {&R::leds, {"LEDs to Control", "leds", K::List, lists::keyCounts()}, bits(28, 3, 3)},
-        {&R::ledRack, {"LEDs: PLC I/O Rack #", "ledRack", K::List, racks}, bits(54, 0, 4)},
-        {&R::ledGroup, {"LEDs: PLC I/O Group #", "ledGroup", K::List, groups()}, bits(55, 4, 4)},
-        {&R::ledActive, {"LEDs: Active Rack", "ledActive", K::Check}, bits(54, 7, 1)},
-        {&R::readRack, {"Read I/O Rack #", "readRack", K::List, racks}, bits(27, 0, 5)},
-        {&R::readGroup, {"Read I/O Group #", "readGroup", K::List, groups()}, bits(27, 5, 3)},
-        {&R::readModule, {"Read I/O Module #", "readModule", K::List, modules()}, bits(56, 5, 1)},
-        {&R::readPartial, {"Read Enable Partial Rack", "readPartial", K::Check}, bits(33, 4, 1)},
-        {&R::writeRack, {"Write I/O Rack #", "writeRack", K::List, racks}, bits(61, 0, 5)},
-        {&R::writeGroup, {"Write I/O Group #", "writeGroup", K::List, groups()}, bits(61, 5, 3)},
-        {&R::writeModule, {"Write I/O Module #", "writeModule", K::List, modules()}, bits(56, 6, 1)},
-        {&R::writePartial, {"Write Enable Partial Rack", "writePartial", K::Check}, bits(33, 5, 1)},
     };
+    append(defs, dataSetDefs<R>(true));
+    append<R>(defs,
+        {
+            {&R::qvrActive, {"Map Data Sets to QVR: Active Rack", "qvrActive", K::Check}, bits(4, 5, 1)},
+            {&R::qvrRack, {"Map Data Sets to QVR: PLC I/O Rack #", "qvrRack", K::List, racks},
+                bits(59, 0, 5)},
+            {&R::qvrGroup, {"Map Data Sets to QVR: PLC I/O Group #", "qvrGroup", K::List, groups()},
+                bits(59, 5, 3)},
+        });
+    append(defs, dataSetDefs<R>(false));
+    append<R>(defs,
+        {
+            {&R::plcMapRack, {"Map Data Sets to PLC: PLC I/O Rack #", "plcMapRack", K::List, racks},
+                bits(58, 0, 5)},
+            {&R::plcMapGroup, {"Map Data Sets to PLC: PLC I/O Group #", "plcMapGroup", K::List, groups()},
+                bits(58, 5, 3)},
+            {&R::functionKeys, {"Function Keys to Map to PLC", "functionKeys", K::List, lists::keyCounts()},
+                bits(28, 0, 3)},
+            {&R::keyRack, {"Function Keys: PLC I/O Rack #", "keyRack", K::List, racks}, bits(56, 0, 4)},
+            {&R::keyGroup, {"Function Keys: PLC I/O Group #", "keyGroup", K::List, groups()}, bits(55, 0, 4)},
+            {&R::ledControl, {"LED Control", "ledControl", K::List, lists::ledControl()}, plusOne(54, 5, 2)},
+            {&R::leds, {"LEDs to Control", "leds", K::List, lists::keyCounts()}, bits(28, 3, 3)},
+            {&R::ledRack, {"LEDs: PLC I/O Rack #", "ledRack", K::List, racks}, bits(54, 0, 4)},
+            {&R::ledGroup, {"LEDs: PLC I/O Group #", "ledGroup", K::List, groups()}, bits(55, 4, 4)},
+            {&R::ledActive, {"LEDs: Active Rack", "ledActive", K::Check}, bits(54, 7, 1)},
+            {&R::readRack, {"Read I/O Rack #", "readRack", K::List, racks}, bits(27, 0, 5)},
+            {&R::readGroup, {"Read I/O Group #", "readGroup", K::List, groups()}, bits(27, 5, 3)},
+            {&R::readModule, {"Read I/O Module #", "readModule", K::List, modules()}, bits(56, 5, 1)},
+            {&R::readPartial, {"Read Enable Partial Rack", "readPartial", K::Check}, bits(33, 4, 1)},
+            {&R::writeRack, {"Write I/O Rack #", "writeRack", K::List, racks}, bits(61, 0, 5)},
+            {&R::writeGroup, {"Write I/O Group #", "writeGroup", K::List, groups()}, bits(61, 5, 3)},
+            {&R::writeModule, {"Write I/O Module #", "writeModule", K::List, modules()}, bits(56, 6, 1)},
+            {&R::writePartial, {"Write Enable Partial Rack", "writePartial", K::Check}, bits(33, 5, 1)},
+        });
+    return defs;
 }
 
 } // namespace
@@ -109,8 +106,7 @@ bool KestrelRemoteIoPage::isEnabled(size_t field, bool isQVRD) const
 void KestrelRemoteIoPage::decodeRest(const PlcAttributeSet& set)
 {
     record.baud = readSplitBaud(set);
-    record.mapQvr = record.qvrCount != 0;
-    record.mapPlc = record.plcCount != 0;
+    readDataSetTicks(record);
 }
 
 void KestrelRemoteIoPage::encodeRest(PlcAttributeSet& set) const
@@ -139,10 +135,7 @@ void KestrelRemoteIoPage::normalize(bool)
 
 void KestrelRemoteIoPage::onChanged(size_t field)
 {
-    if (is(field, &R::mapQvr) && record.mapQvr && record.qvrCount == 0)
-        record.qvrCount = 1;
-    if (is(field, &R::mapPlc) && record.mapPlc && record.plcCount == 0)
-        record.plcCount = 1;
+    showOneDataSetWhenTicked(*this, field, record);
 }
 
 std::optional<PlcFieldError> KestrelRemoteIoPage::validateRules() const

@@ -62,6 +62,7 @@ protected:
     virtual void decodeRest(const PlcAttributeSet&) { }
     virtual void encodeRest(PlcAttributeSet&) const { }
 
+public:
     bool is(size_t field, int Record::*member) const { return m_defs[field].member == member; }
     size_t indexOf(int Record::*member) const
     {
