@@ -9,8 +9,8 @@ packages=(
   nlohmann-json3-dev libcli11-dev libfmt-dev libpng-dev
   rapidjson-dev
   libxlsxwriter-dev liborcus-dev libfreexl-dev
-  # PLC driver dialogs (Qt Widgets)
-  qt6-base-dev
+  # PLC driver dialogs (Qt Widgets); the manuals as HTML for Help
+  qt6-base-dev cmark
   # checks, tests, benchmarks, fuzzing
   python3 clang-format
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev srecord
