@@ -157,7 +157,7 @@ int runDefaults(CliContext& context, const PlcOptions& options)
 void addPlcCommands(CLI::App& app, CliContext& context)
 {
     CLI::App* plc = CliContext::addCommand(app, "plc", "The PLC attributes of a project's master",
-        "qvrctl plc show plant.qvr\nqvrctl plc set plant.qvr \"PLC I/O Rack #=3\"");
+        "qvrctl plc show plant.qvr\nqvrctl plc set plant.qvr \"PLC Type: PLC I/O Rack #=3\"");
     plc->require_subcommand(1);
 
     auto show = std::make_shared<PlcOptions>();
@@ -176,7 +176,7 @@ void addPlcCommands(CLI::App& app, CliContext& context)
     auto set = std::make_shared<PlcOptions>();
     CLI::App* setCommand
         = CliContext::addCommand(*plc, "set", "Change driver-owned fields with the dialog's rules and save",
-            "qvrctl plc set plant.qvr \"PLC I/O Rack #=3\"");
+            "qvrctl plc set plant.qvr \"PLC Type: PLC I/O Rack #=3\"");
     setCommand->add_option("FILE", set->file, "The project file")->required();
     setCommand->add_option("FIELD=VALUE", set->assignments, "Fields as `qvrctl plc show` names them")
         ->required();
