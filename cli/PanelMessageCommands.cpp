@@ -104,6 +104,7 @@ int runUploadDriver(CliContext& context, const std::string& file, bool plc)
     if (!session.configure(nullptr))
         return kExitUsage;
     PanelLink& link = session.link();
+    const PanelOperation operation(link); // the port locked and open for the whole upload
     if (!link.initializeComputerInterface())
         return kExitFailure;
     session.progress().setText(plc ? "Uploading PLC driver..." : "Uploading driver...");

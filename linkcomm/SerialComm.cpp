@@ -93,10 +93,10 @@ uint32_t CSerialComm::InitializeCOMPort()
 
 uint32_t CSerialComm::OpenCOMPort(int32_t port)
 {
-    m_serial.closePort();
     m_comPort = port;
     const std::string device = comPortDevice(port);
     if (device.empty()) {
+        m_serial.closePort();
         m_openFailure = {};
         m_openFailure.reason = PortOpenFailure::Reason::Missing;
         m_openFailure.detail = "No serial device is set for COM" + std::to_string(port) + ".";

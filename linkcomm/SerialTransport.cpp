@@ -142,8 +142,10 @@ bool applyLineSettings(const SerialLineSettings& settings, termios& tio)
 uint32_t SerialTransport::open(
     const std::string& device, const SerialLineSettings& settings, PortOpenFailure& failure)
 {
-    closePort();
     failure = {};
+    if (m_fd >= 0 && device == m_device && settings == m_settings)
+        return 0;
+    closePort();
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -169,6 +171,7 @@ uint32_t SerialTransport::open(
     }
     m_fd = fd;
     m_device = device;
+    m_settings = settings;
     return 0;
 }
 

@@ -20,6 +20,8 @@ struct SerialLineSettings {
     uint8_t stopBits = 0;
     bool binary = true;
     bool parityCheck = true;
+
+    bool operator==(const SerialLineSettings&) const = default;
 };
 
 // Why opening a port failed, kept so the program can tell a busy port from a permission
@@ -60,7 +62,10 @@ public:
     SerialTransport& operator=(const SerialTransport&) = delete;
 
     // Opens the device exclusively and sets the line. Returns 0, 36 (missing or setup refused)
-    // or 37 (busy or permission denied); `failure` says which and why.
+    // or 37 (busy or permission denied); `failure` says which and why. A port already open on
+    // this device with these settings stays open as it is: opening, locking and setting up a
+    // port costs more system calls than an exchange, and on many USB adapters each open toggles
+    // the modem lines.
     uint32_t open(const std::string& device, const SerialLineSettings& settings, PortOpenFailure& failure);
     // Closes the port; false when the system reported an error (the descriptor is released anyway).
     bool closePort();
@@ -79,6 +84,7 @@ public:
 private:
     int m_fd = -1;
     std::string m_device;
+    SerialLineSettings m_settings;
 };
 
 } // namespace qvr

@@ -176,6 +176,7 @@ CommandResult<std::optional<PanelClockReading>> PanelCommands::setClock(
     const PanelClockReading& clock, bool master)
 {
     using Result = CommandResult<std::optional<PanelClockReading>>;
+    const PanelOperation operation(m_link); // setting and reading back, on one port
     m_progress.setValue(kBarLower);
     const auto bytes = clock.encode();
     const uint32_t result = request(code::kSetClock, bytes, {});

@@ -125,6 +125,7 @@ CommandResult<> PanelCommands::sendMessageToMaster(uint16_t number, std::span<co
         return {CommandOutcome::Refused};
     std::vector<uint8_t> data {static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number & 0xFF)};
     data.insert(data.end(), sendable->begin(), sendable->end());
+    const PanelOperation operation(m_link); // storing and showing, on one port
     const uint32_t stored = request(code::kStoreMessage, data, {});
     if (stored != status::kSuccess) {
         m_prompt.Error(texts::kSendMessageFailed);

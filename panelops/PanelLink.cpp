@@ -172,14 +172,38 @@ void PanelLink::attachProgress(IProgressSink* sink, int lower, int upper, int st
 
 // ---- Operations -------------------------------------------------------------------------------
 
+// Within an operation, the lock of the port's target; a link moved to another target gives the
+// old one back first.
+bool PanelLink::lockTarget(const PortSettings& port)
+{
+    if (m_operationDepth == 0)
+        return true;
+    const std::string target = port.port == kLinkPortEthernet
+        ? tcpTarget(m_settings.ethernet.addressText, m_settings.ethernet.tcpPort)
+        : serialTarget(m_comm->comPortDevice(port.port));
+    return target == m_targetLock.target() || m_targetLock.acquire(target);
+}
+
+void PanelLink::endOperation()
+{
+    if (m_operationDepth == 0 || --m_operationDepth > 0)
+        return;
+    m_comm->CloseComPort();
+    if (m_comm->isSocketOpen())
+        m_comm->CloseSocketConnection();
+    m_targetLock.release();
+}
+
 uint32_t PanelLink::applyPort(const PortSettings& port, CHECKSUM_TYPE checksum)
 {
     CSerialComm& c = *m_comm;
+    m_usedPort = port;
+    m_usedChecksum = checksum;
+    if (!lockTarget(port))
+        return status::kPortConflict;
     c.SetPanelAddress(panelAddress());
     c.SetCheckSum(checksum);
     c.SetCommModeToCOM();
-    m_usedPort = port;
-    m_usedChecksum = checksum;
     if (port.port == kLinkPortEthernet) {
         c.SetDuzorFlag(1);
         c.SetTCPPort(m_settings.ethernet.tcpPort);
@@ -218,6 +242,7 @@ bool PanelLink::initializeTape()
 uint32_t PanelLink::runRequestQuiet(uint8_t code, bool multiPacket, const uint8_t* data, uint32_t length,
     uint8_t* destination, uint32_t capacity, uint32_t* received)
 {
+    const PanelOperation operation(*this);
     m_lastStatus = applyPort(
         m_settings.computerInterface, static_cast<CHECKSUM_TYPE>(m_settings.computerInterface.line.checksum));
     if (m_lastStatus != status::kSuccess)

@@ -16,6 +16,7 @@
 #include "linkcomm/LinkTrace.h"
 #include "linkcomm/SerialComm.h"
 #include "panelops/PanelLinkSettings.h"
+#include "panelops/TargetLock.h"
 #include "project/ProgressSink.h"
 #include "project/SystemAttributes.h"
 #include "project/UserPrompt.h"
@@ -32,9 +33,12 @@ class LinkPromptAdapter;
 // How the caller's wait for a request paces itself. The progress bar is stepped once per
 // stepInterval (400 ms in the program); the end of the request is noticed at once (the wait
 // sleeps on the library's completion), and Cancel is asked about every statusPoll.
+// A request that ends wakes the wait at once; a slice that runs out only asks about Cancel, so
+// the longer slice costs no latency, and 50 ms keeps a window that repaints between slices
+// responsive.
 struct RequestWaitTiming {
     std::chrono::milliseconds stepInterval {400};
-    std::chrono::milliseconds statusPoll {10};
+    std::chrono::milliseconds statusPoll {50};
 };
 
 class PanelLink {
@@ -123,6 +127,18 @@ public:
     // bit, checksum XOR, panel address 0:1 (0x0001)".
     std::string describeSettings() const;
 
+    // ---- One operation -------------------------------------------------------------------------
+    // A transfer, a read-back or a command with its confirmations is one operation: from its
+    // first request to its end the target (serial device, or host and TCP port) is locked for
+    // this user, so a second operation on the same panel from this computer is refused as in
+    // use (status 17, with a line naming the holder), and a serial port is opened, locked and
+    // set up once and stays open between the requests. Operations nest; the end of the
+    // outermost one closes the port (or a kept TCP connection) and gives the lock back. A
+    // request made outside any operation is an operation of its own. Use PanelOperation.
+    void beginOperation() { ++m_operationDepth; }
+    void endOperation();
+    bool inOperation() const { return m_operationDepth > 0; }
+
     // Aborts the running request (it ends with 212).
     void abort();
     uint32_t lastStatus() const { return m_lastStatus; }
@@ -132,6 +148,7 @@ public:
 
 private:
     uint32_t applyPort(const PortSettings& port, CHECKSUM_TYPE checksum);
+    bool lockTarget(const PortSettings& port);
     bool initializeWith(const PortSettings& port, CHECKSUM_TYPE checksum);
     std::string describe(const PortSettings& port, CHECKSUM_TYPE checksum, uint16_t address) const;
     uint32_t waitForResult();
@@ -151,6 +168,24 @@ private:
     uint32_t m_lastStatus = 0;
     IUserPrompt* m_prompt = nullptr;
     RequestWaitTiming m_waitTiming;
+    int m_operationDepth = 0;
+    TargetLock m_targetLock;
+};
+
+// The operation of a scope (see PanelLink::beginOperation).
+class PanelOperation {
+public:
+    explicit PanelOperation(PanelLink& link)
+        : m_link(link)
+    {
+        m_link.beginOperation();
+    }
+    ~PanelOperation() { m_link.endOperation(); }
+    PanelOperation(const PanelOperation&) = delete;
+    PanelOperation& operator=(const PanelOperation&) = delete;
+
+private:
+    PanelLink& m_link;
 };
 
 } // namespace qvr

@@ -1,5 +1,6 @@
 #pragma once
-// For the length of one panel operation: the panel link tells the operation's own prompt, and
+// For the length of one panel operation: the link holds the operation (its target locked, a
+// serial port kept open between requests), the panel link tells the operation's own prompt, and
 // its progress bar attachment is cleared; both are restored afterwards. While a request runs
 // without an attached bar, a cancel-only sink stands in, so the operation's Cancel still
 // aborts the running request but the link's periodic stepping leaves the operation's own bar
@@ -31,6 +32,7 @@ class PanelLinkScope {
 public:
     PanelLinkScope(PanelLink& link, IUserPrompt& prompt, IProgressSink& progress)
         : m_link(link)
+        , m_operation(link)
         , m_previousPrompt(link.prompt())
         , m_previousProgress(link.attachedProgress())
         , m_cancelOnly(progress)
@@ -51,6 +53,7 @@ public:
 
 private:
     PanelLink& m_link;
+    PanelOperation m_operation;
     IUserPrompt* m_previousPrompt;
     IProgressSink* m_previousProgress;
     CancelOnlySink m_cancelOnly;

@@ -89,6 +89,8 @@ std::string PanelLink::describeSettings() const
 std::string PanelLink::statusText(uint32_t s) const
 {
     std::string text = statusMessage(s);
+    if (s == status::kPortConflict && !m_targetLock.failure().empty())
+        return text + "\n" + m_targetLock.failure();
     if (text.empty() || !pointsAtSettings(s))
         return text;
     if (s == status::kPortOpenFailed || s == status::kPortAccessDenied) {
