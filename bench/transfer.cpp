@@ -5,7 +5,11 @@
 //
 // Compatible pacing keeps the panel interface's real pauses (300 ms before and after each send,
 // a connection per exchange): about 0.6 s a message, so it runs with 20 messages, not 1,000.
-// Each case runs with the program's status poll of the request wait (10 ms) and with 1 ms.
+// Each case runs with the program's status poll of the request wait (50 ms) and with 1 ms.
+//
+// BM_TransferPaced: 1,000 messages over a pseudo-terminal to a panel that answers after the
+// wire time (qvrpanel-sim --delay-ms 16), reporting the program's CPU per exchange
+// (cpu_per_exchange_us) and its share of the wall time (goal <= 1%).
 #include "document/QVRProApp.h"
 #include "linkcomm/LinkTiming.h"
 #include "panelops/PanelLink.h"
@@ -18,11 +22,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -33,7 +39,7 @@ using namespace qvr;
 // qvrpanel-sim started with --tcp 127.0.0.1:0 --pty; its endpoints read from its first lines.
 class SimProcess {
 public:
-    SimProcess()
+    explicit SimProcess(const std::vector<std::string>& extra = {})
     {
         const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "qvrpanel-sim";
         int out[2];
@@ -44,9 +50,13 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string path = program.string();
-        char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("--tcp"),
-            const_cast<char*>("127.0.0.1:0"), const_cast<char*>("--pty"), nullptr};
-        const bool spawned = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv, environ) == 0;
+        std::vector<std::string> args {path, "--tcp", "127.0.0.1:0", "--pty"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const bool spawned = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         if (spawned)
@@ -94,6 +104,13 @@ private:
 SimProcess& simProcess()
 {
     static SimProcess process;
+    return process;
+}
+
+// A panel that answers each request after about the time its bytes take on the wire.
+SimProcess& pacedSimProcess()
+{
+    static SimProcess process({"--delay-ms", "16"});
     return process;
 }
 
@@ -178,20 +195,70 @@ void BM_Transfer(benchmark::State& state, Way way)
     state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
 }
 
+void BM_TransferPaced(benchmark::State& state)
+{
+    SimProcess& sim = pacedSimProcess();
+    if (!sim.ready()) {
+        state.SkipWithError("qvrpanel-sim must be built beside this program");
+        return;
+    }
+    CQVRProApp app;
+    fillProject(app, static_cast<int>(state.range(0)));
+    PanelLink link;
+    link.setGroupAndUnit(1, 1);
+    link.settings().computerInterface.line.checksum = CHECKSUM_CRC;
+    link.setComPortDevice(1, sim.ptyPath());
+    link.settings().computerInterface.port = 1;
+    std::atomic<int64_t> exchanges {0};
+    link.setTraceHook([&exchanges](const TraceEvent& e) {
+        if (e.direction == TraceDirection::Sent)
+            ++exchanges;
+    });
+    NullProgressSink progress;
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        struct Quiet final : IUserPrompt {
+            void Info(const std::string&) override { }
+            void Warn(const std::string&) override { }
+            void Error(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+            bool AskYesNo(const std::string&) override { return true; }
+            PromptAnswer AskYesNoCancel(const std::string&) override { return PromptAnswer::Yes; }
+            bool AskOkCancel(const std::string&) override { return true; }
+        } prompt;
+        TransferToPanel transfer(app, link, prompt, progress);
+        const double cpuBefore = processCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        if (!transfer.start({})) {
+            state.SkipWithError("transfer failed");
+            return;
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += processCpuSeconds() - cpuBefore;
+    }
+    state.counters["exchanges"]
+        = static_cast<double>(exchanges.load()) / static_cast<double>(state.iterations());
+    state.counters["cpu_per_exchange_us"]
+        = exchanges > 0 ? 1e6 * cpu / static_cast<double>(exchanges.load()) : 0;
+    state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
+}
+
+BENCHMARK(BM_TransferPaced)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 BENCHMARK_CAPTURE(BM_Transfer, Pty, Way::Pty)
-    ->Args({1000, 10})
+    ->Args({1000, 50})
     ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
 BENCHMARK_CAPTURE(BM_Transfer, TcpFast, Way::TcpFast)
-    ->Args({1000, 10})
+    ->Args({1000, 50})
     ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
 BENCHMARK_CAPTURE(BM_Transfer, TcpCompatible, Way::TcpCompatible)
-    ->Args({20, 10})
+    ->Args({20, 50})
     ->Args({20, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -17,8 +17,8 @@ std::string fileNameOf(const std::string& target)
 {
     std::string name = "qvrpro-link-";
     for (const char c : target) {
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
-            || c == '-';
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '.' || c == '-';
         name += kept ? c : '_';
     }
     return name + ".lock";
