@@ -178,10 +178,14 @@ bool PanelLink::lockTarget(const PortSettings& port)
 {
     if (m_operationDepth == 0)
         return true;
-    const std::string target = port.port == kLinkPortEthernet
-        ? tcpTarget(m_settings.ethernet.addressText, m_settings.ethernet.tcpPort)
-        : serialTarget(m_comm->comPortDevice(port.port));
-    return target == m_targetLock.target() || m_targetLock.acquire(target);
+    // Named as set; the device's real path is looked up only when the lock changes hands.
+    const bool tcp = port.port == kLinkPortEthernet;
+    const std::string setting = tcp ? tcpTarget(m_settings.ethernet.addressText, m_settings.ethernet.tcpPort)
+                                    : m_comm->comPortDevice(port.port);
+    if (!m_targetLock.target().empty() && setting == m_lockedSetting)
+        return true;
+    m_lockedSetting = setting;
+    return m_targetLock.acquire(tcp ? setting : serialTarget(setting));
 }
 
 void PanelLink::endOperation()

@@ -170,6 +170,7 @@ private:
     RequestWaitTiming m_waitTiming;
     int m_operationDepth = 0;
     TargetLock m_targetLock;
+    std::string m_lockedSetting; // the port or address the lock was taken for, as set
 };
 
 // The operation of a scope (see PanelLink::beginOperation).

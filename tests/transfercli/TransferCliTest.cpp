@@ -300,3 +300,24 @@ TEST_F(TransferCli, UsageErrors)
 }
 
 } // namespace
+
+// Two transfers to one panel from this computer: the second is refused as in use and the first
+// goes on; without the lock both reported success and the panel held only the second project.
+TEST_F(TransferCli, ASecondTransferToTheSamePanelIsRefusedAsInUse)
+{
+    SimProcess sim({"--delay-ms", "400"});
+    ASSERT_TRUE(sim.ready());
+    const std::string first = saveProject(folder, "first.qvr", 1);
+    const std::string second = saveProject(folder, "second.qvr", 100);
+    std::string link;
+    for (const auto& arg : linkArgs(sim))
+        link += " '" + arg + "'";
+    // The second starts while the first waits for its replies (about 4 s in all).
+    const std::string script = "\"$0\"" + link + " transfer \"$1\" 2>/dev/null & sleep 1; \"$0\"" + link
+        + " transfer \"$2\"; echo \"second exit $?\" >&2; wait $!; echo \"first exit $?\" >&2";
+    const ProgramResult r
+        = runProgram("/bin/sh", {"-c", script, (binDir() / "qvrctl").string(), first, second});
+    EXPECT_TRUE(contains(r.err, "is in use by another operation on this computer (process ")) << r.err;
+    EXPECT_TRUE(contains(r.err, "second exit 1")) << r.err;
+    EXPECT_TRUE(contains(r.err, "first exit 0")) << r.err;
+}
