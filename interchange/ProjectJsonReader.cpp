@@ -15,7 +15,6 @@
 #include "panel/Panel.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/filereadstream.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
@@ -517,6 +516,76 @@ struct TextPosition {
     }
 };
 
+// A file read a buffer at a time for the reader (as RapidJSON's FileReadStream reads it) that
+// also keeps the line and column where each buffer starts: a syntax error is placed without
+// reading the file a second time, which a pipe would not allow.
+class FileInput {
+public:
+    using Ch = char;
+
+    FileInput(std::FILE* file, std::vector<char>& buffer)
+        : m_file(file)
+        , m_buffer(buffer.data())
+        , m_size(buffer.size())
+    {
+        refill();
+    }
+
+    Ch Peek() const { return *m_current; }
+    Ch Take()
+    {
+        const Ch c = *m_current;
+        if (m_current < m_last)
+            ++m_current;
+        else
+            refill();
+        return c;
+    }
+    size_t Tell() const { return m_count + static_cast<size_t>(m_current - m_buffer); }
+
+    // The reader never writes to its input.
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) { }
+    void Flush() { }
+    size_t PutEnd(Ch*) { return 0; }
+
+    // The place of an offset in the buffer now held (where the reader stopped).
+    TextPosition positionOf(size_t offset) const
+    {
+        TextPosition at = m_bufferStart;
+        const size_t into = offset > m_count ? std::min(offset - m_count, m_read) : 0;
+        at.advance(std::string_view(m_buffer, into));
+        return at;
+    }
+
+private:
+    void refill()
+    {
+        if (m_eof)
+            return;
+        m_bufferStart.advance(std::string_view(m_buffer, m_read));
+        m_count += m_read;
+        m_read = std::fread(m_buffer, 1, m_size - 1, m_file);
+        m_current = m_buffer;
+        // A zero after the last byte read tells the reader that the text has ended.
+        m_buffer[m_read] = '\0';
+        m_last = m_buffer + m_read;
+        m_eof = m_read < m_size - 1;
+        if (!m_eof)
+            --m_last;
+    }
+
+    std::FILE* m_file;
+    char* m_buffer;
+    size_t m_size;
+    char* m_current = nullptr;
+    char* m_last = nullptr;
+    size_t m_read = 0;
+    size_t m_count = 0;
+    bool m_eof = false;
+    TextPosition m_bufferStart;
+};
+
 std::string syntaxError(rapidjson::ParseErrorCode code, const TextPosition& at)
 {
     std::string what = rapidjson::GetParseError_En(code);
@@ -560,20 +629,9 @@ ProjectJsonResult projectFromJson(std::string_view text, ProjectFileContents& ou
 ProjectJsonResult projectFromJsonFile(std::FILE* file, ProjectFileContents& out)
 {
     std::vector<char> buffer(size_t(1) << 16);
-    rapidjson::FileReadStream stream(file, buffer.data(), buffer.size());
-    ProjectJsonResult result = readDocument(stream, out, [file, &buffer](size_t offset) {
-        // Only for the message of a syntax error: read the text again up to the offset.
-        TextPosition at;
-        std::rewind(file);
-        while (offset > 0) {
-            const size_t got = std::fread(buffer.data(), 1, std::min(offset, buffer.size()), file);
-            if (got == 0)
-                break;
-            at.advance(std::string_view(buffer.data(), got));
-            offset -= got;
-        }
-        return at;
-    });
+    FileInput input(file, buffer);
+    ProjectJsonResult result
+        = readDocument(input, out, [&input](size_t offset) { return input.positionOf(offset); });
     if (std::ferror(file)) {
         result.ok = false;
         result.error = "the file could not be read to its end";

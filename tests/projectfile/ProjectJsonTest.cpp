@@ -263,3 +263,29 @@ TEST(ProjectJsonWarnings, WhatAFileHoldsReadsBackWithoutWarnings)
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.warnings, std::vector<std::string> {});
 }
+
+TEST(ProjectJsonFile, ReadsFromAStreamAndPlacesSyntaxErrorsPastItsFirstBuffer)
+{
+    // 5,000 messages (far more than one buffer) and a missing comma on the last line.
+    std::string document = "{\"messages\": [\n";
+    for (int n = 0; n < 5000; ++n)
+        document += "  {\"number\": " + std::to_string(n) + ", \"text\": \"MESSAGE\"},\n";
+    const std::string good = document + "  {\"number\": 5000}\n]}\n";
+    const std::string bad = document + "  {\"number\": 5000 \"text\": \"\"}\n]}\n";
+    for (const auto& [text, ok] : {std::pair {good, true}, std::pair {bad, false}}) {
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::rewind(file);
+        ProjectFileContents read;
+        const auto result = projectFromJsonFile(file, read);
+        std::fclose(file);
+        EXPECT_EQ(result.ok, ok) << result.error;
+        if (ok)
+            EXPECT_EQ(read.messages.GetCount(), 5001u);
+        else
+            EXPECT_EQ(result.error,
+                "the text is not a JSON document: line 5002, column 19: missing a comma or '}' after an "
+                "object member");
+    }
+}
