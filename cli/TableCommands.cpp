@@ -47,21 +47,9 @@ bool openWithDesktop(const std::string& path)
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-int runExportCsv(CliContext& context, const ExportOptions& options)
-{
-    const TableKind kind = tableKindOf(options.kind);
-    CQVRProApp app;
-    if (!options.templateOnly && !loadProjectFile(context, options.project, app))
-        return kExitFailure;
-    if (!confirmOverwrite(options.output, context.prompt()))
-        return kExitFailure;
-    const ChooseFile choose = [&options] { return std::filesystem::path(options.output); };
-    const TableOutcome outcome
-        = exportTableCsv(app, kind, choose, {context.prompt(), context.progress()}, options.templateOnly);
-    return outcome == TableOutcome::Done ? kExitOk : kExitFailure;
-}
+using ExportFn = TableOutcome (*)(const CQVRProApp&, TableKind, const ChooseFile&, TableFlowUi, bool);
 
-int runExportXlsx(CliContext& context, const ExportOptions& options)
+int runExport(CliContext& context, const ExportOptions& options, ExportFn exportTable)
 {
     const TableKind kind = tableKindOf(options.kind);
     CQVRProApp app;
@@ -70,7 +58,7 @@ int runExportXlsx(CliContext& context, const ExportOptions& options)
     if (!confirmOverwrite(options.output, context.prompt()))
         return kExitFailure;
     const ChooseFile choose = [&options] { return std::filesystem::path(options.output); };
-    if (exportTableXlsx(app, kind, choose, {context.prompt(), context.progress()}, options.templateOnly)
+    if (exportTable(app, kind, choose, {context.prompt(), context.progress()}, options.templateOnly)
         != TableOutcome::Done)
         return kExitFailure;
     if (options.open && !openWithDesktop(options.output))
@@ -130,7 +118,8 @@ void addTableCommands(CLI::App& app, CliContext& context)
     exportCsv->add_option("OUT.csv", exportOptions->output, "CSV file to write")->required();
     exportCsv->add_flag(
         "--template", exportOptions->templateOnly, "Only the column names and one example row");
-    context.setAction(exportCsv, [&context, exportOptions] { return runExportCsv(context, *exportOptions); });
+    context.setAction(
+        exportCsv, [&context, exportOptions] { return runExport(context, *exportOptions, &exportTableCsv); });
 
     auto importOptions = std::make_shared<ImportOptions>();
     CLI::App* importCsv = CliContext::addCommand(app, "import-csv",
@@ -149,7 +138,8 @@ void addTableCommands(CLI::App& app, CliContext& context)
     exportXlsx->add_flag(
         "--template", xlsxOptions->templateOnly, "Only the column names and one example row");
     exportXlsx->add_flag("--open", xlsxOptions->open, "Then open it with the desktop's default application");
-    context.setAction(exportXlsx, [&context, xlsxOptions] { return runExportXlsx(context, *xlsxOptions); });
+    context.setAction(
+        exportXlsx, [&context, xlsxOptions] { return runExport(context, *xlsxOptions, &exportTableXlsx); });
 
     auto workbookOptions = std::make_shared<ImportOptions>();
     CLI::App* importXlsx = CliContext::addCommand(app, "import-xlsx",

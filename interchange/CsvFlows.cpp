@@ -39,60 +39,24 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
     return true;
 }
 
-// The rows of the export, with progress; false when the user cancelled.
-bool appendRows(const CQVRProApp& app, TableKind kind, std::string& out, IProgressSink& progress)
-{
-    const char* word = tableKindWord(kind);
-    std::vector<std::string> row;
-    if (kind == TableKind::Messages) {
-        const CMessageList& messages = app.GetMessages();
-        const int total = static_cast<int>(messages.GetCount());
-        progress.setRange(0, total);
-        int number = 0;
-        for (const CMessage& message : messages.Messages()) {
-            messageRow(message, app.GetNetwork(), app.GetMasterMainType(), row);
-            csv::appendRecord(out, row);
-            if (++number % kRowsPerStep == 0 || number == total) {
-                progress.setText(formatText(tabletext::kWritingCsvRow, word, number, total));
-                progress.setValue(number);
-                if (progress.cancelRequested())
-                    return false;
-            }
-        }
-        return true;
-    }
-    const auto& groups = app.GetNetwork().GetGroups();
-    const int total = static_cast<int>(groups.size());
-    progress.setRange(0, total);
-    int number = 0;
-    for (const CGroup& group : groups) {
-        for (const CUnit& unit : group.GetUnits()) {
-            unitRow(group, unit, row);
-            csv::appendRecord(out, row);
-        }
-        progress.setText(formatText(tabletext::kWritingExcelRow, word, ++number, total));
-        progress.setValue(number);
-        if (progress.cancelRequested())
-            return false;
-    }
-    return true;
-}
-
-size_t rowCount(const CQVRProApp& app, TableKind kind)
-{
-    return kind == TableKind::Messages ? app.GetMessages().GetCount() : app.GetNetwork().CountUnits();
-}
-
 // The whole file; false when the user cancelled.
 bool buildTableCsv(
     const CQVRProApp& app, TableKind kind, bool templateOnly, IProgressSink& progress, std::string& out)
 {
     out = csv::kUtf8Bom;
     csv::appendRecord(out, tableColumnNames(kind));
-    if (!templateOnly)
-        return appendRows(app, kind, out, progress);
-    csv::appendRecord(out, templateRow(kind));
-    return true;
+    if (templateOnly) {
+        csv::appendRecord(out, templateRow(kind));
+        return true;
+    }
+    bool cancelled = false;
+    return writeTableRows(
+        app, kind, progress, tabletext::kWritingCsvRow,
+        [&out](std::span<const std::string> row) {
+            csv::appendRecord(out, row);
+            return true;
+        },
+        cancelled);
 }
 
 } // namespace
@@ -108,20 +72,15 @@ std::string tableCsv(const CQVRProApp& app, TableKind kind, bool templateOnly)
 TableOutcome exportTableCsv(
     const CQVRProApp& app, TableKind kind, const ChooseFile& chooseFile, TableFlowUi ui, bool templateOnly)
 {
-    const char* word = tableKindWord(kind);
-    setCaption(
-        ui, formatText(tabletext::kCsvExportTitle, word), formatText(tabletext::kCsvExportCaption, word));
-    ui.progress.setText(tabletext::kOpeningFileDialog);
-    const std::optional<std::filesystem::path> path = chooseFile ? chooseFile() : std::nullopt;
+    const std::optional<std::filesystem::path> path = chooseTableFile(ui, kind, chooseFile,
+        tabletext::kCsvExportTitle, tabletext::kCsvExportCaption, tabletext::kExportCaptionPath);
     if (!path)
         return TableOutcome::Cancelled;
-    ui.progress.setText(tabletext::kFileSelected);
-    setCaption(ui, {}, formatText(tabletext::kExportCaptionPath, word, path->c_str()));
 
     std::string out;
     if (!buildTableCsv(app, kind, templateOnly, ui.progress, out))
         return TableOutcome::Cancelled;
-    const size_t rows = templateOnly ? 1 : rowCount(app, kind);
+    const size_t rows = templateOnly ? 1 : tableRowCount(app, kind);
 
     std::string reason;
     const auto* bytes = reinterpret_cast<const uint8_t*>(out.data());
@@ -129,12 +88,9 @@ TableOutcome exportTableCsv(
         ui.prompt.Error(unableToOpenText(*path, reason));
         return TableOutcome::Failed;
     }
-    ui.prompt.Info(formatText(tabletext::kCsvExported, static_cast<int>(rows), word, path->c_str()));
-    if (kind == TableKind::Messages && !templateOnly) {
-        const std::string note = blinkLostText(app);
-        if (!note.empty())
-            ui.prompt.Warn(note);
-    }
+    showExported(app, kind, templateOnly,
+        formatText(tabletext::kCsvExported, static_cast<int>(rows), tableKindWord(kind), path->c_str()),
+        ui.prompt);
     return TableOutcome::Done;
 }
 
@@ -146,15 +102,11 @@ TableImportResult importTableCsv(
     result.outcome = TableOutcome::Cancelled;
     if (kind == TableKind::Network && !confirmNetworkImport(ui.prompt))
         return result;
-    const char* word = tableKindWord(kind);
-    setCaption(
-        ui, formatText(tabletext::kCsvImportTitle, word), formatText(tabletext::kCsvImportCaption, word));
-    ui.progress.setText(tabletext::kOpeningFileDialog);
-    const std::optional<std::filesystem::path> path = chooseFile ? chooseFile() : std::nullopt;
+    const std::optional<std::filesystem::path> path = chooseTableFile(ui, kind, chooseFile,
+        tabletext::kCsvImportTitle, tabletext::kCsvImportCaption, tabletext::kImportCaptionPath);
     if (!path)
         return result;
-    ui.progress.setText(tabletext::kFileSelected);
-    setCaption(ui, {}, formatText(tabletext::kImportCaptionPath, word, path->c_str()));
+    const char* word = tableKindWord(kind);
 
     result.outcome = TableOutcome::Failed;
     std::string bytes;
@@ -193,13 +145,7 @@ TableImportResult importTableCsv(
         }
     }
     ui.progress.setValue(1000);
-    importer.commit(app);
-    result.outcome = TableOutcome::Done;
-    result.accepted = importer.acceptedRows();
-    result.report = importer.report();
-    showImportReport(result.report,
-        formatText(tabletext::kCsvImported, static_cast<int>(result.accepted), word, path->c_str()),
-        ui.prompt);
+    finishImport(importer, app, *path, tabletext::kCsvImported, result, ui.prompt);
     return result;
 }
 

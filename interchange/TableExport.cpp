@@ -2,6 +2,8 @@
 
 #include "base/Latin1.h"
 #include "document/QVRProApp.h"
+#include "interchange/TableTexts.h"
+#include "interchange/TextFormat.h"
 #include "message/MessageText.h"
 #include "message/StoredTextScanner.h"
 #include "project/Group.h"
@@ -93,6 +95,55 @@ void unitRow(const CGroup& group, const CUnit& unit, std::vector<std::string>& r
     row[kNetUnitName] = latin1ToUtf8(unit.GetUnitName());
     row[kNetUnitType] = latin1ToUtf8(unit.GetTypeDescription());
     row[kNetUnitNotes] = latin1ToUtf8(unit.GetNotes());
+}
+
+bool writeTableRows(const CQVRProApp& app, TableKind kind, IProgressSink& progress, const char* messageStatus,
+    const std::function<bool(std::span<const std::string>)>& write, bool& cancelled)
+{
+    // Progress and Cancel every so many rows: often enough for a smooth bar, rarely enough to
+    // cost nothing next to the rows.
+    constexpr int kRowsPerStep = 256;
+    const char* word = tableKindWord(kind);
+    std::vector<std::string> row;
+    const auto step = [&](const char* status, int number, int total) {
+        progress.setText(formatText(status, word, number, total));
+        progress.setValue(number);
+        cancelled = progress.cancelRequested();
+        return !cancelled;
+    };
+    cancelled = false;
+    if (kind == TableKind::Messages) {
+        const int total = static_cast<int>(app.GetMessages().GetCount());
+        progress.setRange(0, total);
+        int number = 0;
+        for (const CMessage& message : app.GetMessages().Messages()) {
+            messageRow(message, app.GetNetwork(), app.GetMasterMainType(), row);
+            if (!write(row))
+                return false;
+            if ((++number % kRowsPerStep == 0 || number == total) && !step(messageStatus, number, total))
+                return false;
+        }
+        return true;
+    }
+    const auto& groups = app.GetNetwork().GetGroups();
+    const int total = static_cast<int>(groups.size());
+    progress.setRange(0, total);
+    int number = 0;
+    for (const CGroup& group : groups) {
+        for (const CUnit& unit : group.GetUnits()) {
+            unitRow(group, unit, row);
+            if (!write(row))
+                return false;
+        }
+        if (!step(tabletext::kWritingExcelRow, ++number, total))
+            return false;
+    }
+    return true;
+}
+
+size_t tableRowCount(const CQVRProApp& app, TableKind kind)
+{
+    return kind == TableKind::Messages ? app.GetMessages().GetCount() : app.GetNetwork().CountUnits();
 }
 
 std::vector<std::string> templateRow(TableKind kind)

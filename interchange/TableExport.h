@@ -7,8 +7,11 @@
 // [UI thread]: reads the project's records.
 #include "interchange/TableColumns.h"
 #include "panel/Panel.h"
+#include "project/ProgressSink.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,16 @@ void messageRow(const CMessage& message, const CNetwork& network, ENUM_UNITTYPE_
 
 // The 7 cells of a unit's row.
 void unitRow(const CGroup& group, const CUnit& unit, std::vector<std::string>& row);
+
+// Every row of the table in order, each handed to `write` (which returns false when it failed):
+// one per message, or one per unit group by group. Progress: `messageStatus` ("Writing %s(s) to
+// CSV %d/%d") every few messages, "Writing %s(s) to excel %d/%d" after each group; Cancel is
+// looked at with it. False when `write` failed or the user cancelled (`cancelled` then true).
+bool writeTableRows(const CQVRProApp& app, TableKind kind, IProgressSink& progress, const char* messageStatus,
+    const std::function<bool(std::span<const std::string>)>& write, bool& cancelled);
+
+// The number of rows writeTableRows gives: messages, or units over all groups.
+size_t tableRowCount(const CQVRProApp& app, TableKind kind);
 
 // The example row of an empty template, which imports as it stands.
 std::vector<std::string> templateRow(TableKind kind);

@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "interchange/TableExport.h"
+#include "interchange/TableImport.h"
 #include "interchange/TableTexts.h"
 #include "interchange/TextFormat.h"
 
@@ -51,6 +52,43 @@ void setCaption(TableFlowUi& ui, const std::string& title, const std::string& ca
     if (!title.empty())
         ui.caption->setTitle(title);
     ui.caption->setCaption(caption);
+}
+
+std::optional<std::filesystem::path> chooseTableFile(TableFlowUi& ui, TableKind kind,
+    const ChooseFile& chooseFile, const char* title, const char* caption, const char* pathCaption)
+{
+    const char* word = tableKindWord(kind);
+    setCaption(ui, formatText(title, word), formatText(caption, word));
+    ui.progress.setText(tabletext::kOpeningFileDialog);
+    std::optional<std::filesystem::path> path = chooseFile ? chooseFile() : std::nullopt;
+    if (!path)
+        return std::nullopt;
+    ui.progress.setText(tabletext::kFileSelected);
+    setCaption(ui, {}, formatText(pathCaption, word, path->c_str()));
+    return path;
+}
+
+void showExported(const CQVRProApp& app, TableKind kind, bool templateOnly, const std::string& successText,
+    IUserPrompt& prompt)
+{
+    prompt.Info(successText);
+    if (kind != TableKind::Messages || templateOnly)
+        return;
+    const std::string note = blinkLostText(app);
+    if (!note.empty())
+        prompt.Warn(note);
+}
+
+void finishImport(TableImporter& importer, CQVRProApp& app, const std::filesystem::path& path,
+    const char* successFormat, TableImportResult& result, IUserPrompt& prompt)
+{
+    importer.commit(app);
+    result.outcome = TableOutcome::Done;
+    result.accepted = importer.acceptedRows();
+    result.report = importer.report();
+    const std::string success = formatText(
+        successFormat, static_cast<int>(result.accepted), tableKindWord(importer.kind()), path.c_str());
+    showImportReport(result.report, success, prompt);
 }
 
 std::string unableToOpenText(const std::filesystem::path& path, const std::string& reason)

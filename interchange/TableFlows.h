@@ -45,6 +45,14 @@ struct TableImportResult {
 // The question that opens a network import ("This operation will overwrite ..."); true for Yes.
 bool confirmNetworkImport(IUserPrompt& prompt);
 
+class TableImporter;
+
+// Hands a finished import to the project and fills `result` (outcome Done, accepted rows,
+// report), then shows the report as showImportReport does with the success text of `successFormat`
+// ("... %d %s(s) from file : %s.").
+void finishImport(TableImporter& importer, CQVRProApp& app, const std::filesystem::path& path,
+    const char* successFormat, TableImportResult& result, IUserPrompt& prompt);
+
 // The end of an import: an empty report shows `successText` (prompt.Info); a report with only
 // remarks shows the success text followed by the report (prompt.Warn); a report with rejected
 // rows shows the report (prompt.Error).
@@ -57,6 +65,17 @@ bool saveRejectedRows(const ImportReport& report, const std::filesystem::path& p
 
 // Fills the title and caption when the window has them.
 void setCaption(TableFlowUi& ui, const std::string& title, const std::string& caption);
+
+// The opening of every command: the window's title and caption (formats with the kind's word),
+// "Opening file selection dialog....", the file dialog, then "File Selected" and the caption
+// with the path (`pathCaption`: "Exporting %s(s) to %s" or "Importing %s(s) From %s"). Nullopt
+// when the user cancelled.
+std::optional<std::filesystem::path> chooseTableFile(TableFlowUi& ui, TableKind kind,
+    const ChooseFile& chooseFile, const char* title, const char* caption, const char* pathCaption);
+
+// The end of an export: the success text, and for messages the note on lost blinking.
+void showExported(const CQVRProApp& app, TableKind kind, bool templateOnly, const std::string& successText,
+    IUserPrompt& prompt);
 
 // The text of a failed file operation: "Unable to Open " + path, then the reason on its own line.
 std::string unableToOpenText(const std::filesystem::path& path, const std::string& reason);

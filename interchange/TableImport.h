@@ -49,6 +49,7 @@ public:
     void importRow(size_t rowNumber, std::span<const std::string> cells, char delimiter = '\0',
         bool unterminated = false);
 
+    TableKind kind() const { return m_kind; }
     size_t acceptedRows() const { return m_accepted; }
     const ImportReport& report() const { return m_report; }
 

@@ -46,50 +46,16 @@ struct PackedRows {
     }
 };
 
-bool writeRows(const CQVRProApp& app, TableKind kind, bool templateOnly, WorkbookWriter& writer,
+bool writeWorkbook(const CQVRProApp& app, TableKind kind, bool templateOnly, WorkbookWriter& writer,
     IProgressSink& progress, std::string& reason, bool& cancelled)
 {
-    const char* word = tableKindWord(kind);
     if (!writer.addRow(tableColumnNames(kind), reason))
         return false;
     if (templateOnly)
         return writer.addRow(templateRow(kind), reason);
-    std::vector<std::string> row;
-    if (kind == TableKind::Messages) {
-        const int total = static_cast<int>(app.GetMessages().GetCount());
-        progress.setRange(0, total);
-        int number = 0;
-        for (const CMessage& message : app.GetMessages().Messages()) {
-            messageRow(message, app.GetNetwork(), app.GetMasterMainType(), row);
-            if (!writer.addRow(row, reason))
-                return false;
-            if (++number % kRowsPerStep == 0 || number == total) {
-                progress.setText(formatText(tabletext::kWritingExcelRow, word, number, total));
-                progress.setValue(number);
-                cancelled = progress.cancelRequested();
-                if (cancelled)
-                    return false;
-            }
-        }
-        return true;
-    }
-    const auto& groups = app.GetNetwork().GetGroups();
-    const int total = static_cast<int>(groups.size());
-    progress.setRange(0, total);
-    int number = 0;
-    for (const CGroup& group : groups) {
-        for (const CUnit& unit : group.GetUnits()) {
-            unitRow(group, unit, row);
-            if (!writer.addRow(row, reason))
-                return false;
-        }
-        progress.setText(formatText(tabletext::kWritingExcelRow, word, ++number, total));
-        progress.setValue(number);
-        cancelled = progress.cancelRequested();
-        if (cancelled)
-            return false;
-    }
-    return true;
+    return writeTableRows(
+        app, kind, progress, tabletext::kWritingExcelRow,
+        [&](std::span<const std::string> row) { return writer.addRow(row, reason); }, cancelled);
 }
 
 } // namespace
@@ -110,7 +76,8 @@ TableOutcome exportTableXlsx(
     WorkbookWriter writer;
     std::string reason;
     bool cancelled = false;
-    if (!writer.open(reason) || !writeRows(app, kind, templateOnly, writer, ui.progress, reason, cancelled)
+    if (!writer.open(reason)
+        || !writeWorkbook(app, kind, templateOnly, writer, ui.progress, reason, cancelled)
         || !writer.saveAs(*path, reason)) {
         if (cancelled)
             return TableOutcome::Cancelled;
@@ -198,13 +165,7 @@ TableImportResult importTableWorkbook(
             }
         }
     }
-    importer.commit(app);
-    result.outcome = TableOutcome::Done;
-    result.accepted = importer.acceptedRows();
-    result.report = importer.report();
-    showImportReport(result.report,
-        formatText(tabletext::kExcelImported, static_cast<int>(result.accepted), word, path->c_str()),
-        ui.prompt);
+    finishImport(importer, app, *path, tabletext::kExcelImported, result, ui.prompt);
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "interchange/CsvCodec.h"
+#include "tests/tables/TableFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +8,7 @@
 
 using namespace qvr;
 
-namespace {
-
-std::vector<std::vector<std::string>> readAll(std::string_view text, char delimiter = ',')
-{
-    csv::RecordReader reader(text, delimiter);
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> fields;
-    while (reader.next(fields))
-        records.push_back(fields);
-    return records;
-}
-
-} // namespace
+using qvr::test::readAll;
 
 TEST(CsvCodec, QuotesOnlyFieldsThatNeedIt)
 {

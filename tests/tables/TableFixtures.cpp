@@ -112,6 +112,16 @@ std::string messageLine(const std::vector<std::pair<size_t, std::string>>& cells
     return line;
 }
 
+std::vector<std::vector<std::string>> readAll(std::string_view text, char delimiter)
+{
+    csv::RecordReader reader(text, delimiter);
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> fields;
+    while (reader.next(fields))
+        records.push_back(fields);
+    return records;
+}
+
 void writeText(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;

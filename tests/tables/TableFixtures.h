@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qvr::test {
 
@@ -17,6 +19,9 @@ void fillRichProject(CQVRProApp& app, ENUM_UNITTYPE_MAIN master);
 std::string messageHeader();
 // A message row of the defaults, with the given cells changed (column index -> text).
 std::string messageLine(const std::vector<std::pair<size_t, std::string>>& cells);
+
+// Every record of a decoded CSV text.
+std::vector<std::vector<std::string>> readAll(std::string_view text, char delimiter = ',');
 
 void writeText(const std::filesystem::path& path, const std::string& text);
 std::string readText(const std::filesystem::path& path);

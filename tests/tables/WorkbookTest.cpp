@@ -31,17 +31,6 @@ int runPython(const std::filesystem::path& dir, const std::string& program)
     return result.exitCode;
 }
 
-std::vector<std::vector<std::string>> csvRecords(const std::string& bytes)
-{
-    const std::string text = csv::decodeText(bytes);
-    csv::RecordReader reader(text, ',');
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> fields;
-    while (reader.next(fields))
-        records.push_back(fields);
-    return records;
-}
-
 } // namespace
 
 TEST(Workbook, ExportThenImportGivesBackEveryMessageAndUnit)
@@ -99,8 +88,8 @@ TEST(Workbook, OurWorkbookReadsBackInAnIndependentReaderAsStrings)
                         "        assert all(c.value is None or c.data_type == 's' for c in row), row\n"
                         "        out.writerow(['' if c.value is None else c.value for c in row])\n"),
         0);
-    const auto expected = csvRecords(tableCsv(source, TableKind::Messages));
-    EXPECT_EQ(csvRecords(test::readText(dir / "read.csv")), expected);
+    const auto expected = test::readAll(csv::decodeText(tableCsv(source, TableKind::Messages)));
+    EXPECT_EQ(test::readAll(test::readText(dir / "read.csv")), expected);
 }
 
 TEST(Workbook, AWorkbookOfAnIndependentWriterImportsWithTheCellRules)
