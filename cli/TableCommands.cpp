@@ -100,10 +100,16 @@ int runImportProject(CliContext& context, const ImportProjectOptions& options)
     hooks.pasteImportBuffer
         = [&] { pasted = pasteMessages(app, pasteOptions(options.paste), context.prompt()); };
     ProjectFlows flows(app, context.prompt(), context.progress(), std::move(hooks));
-    if (!flows.ImportFromProject() || !pasted.done)
+    if (!flows.ImportFromProject())
+        return kExitFailure;
+    if (app.GetImportBuffer().IsEmpty()) {
+        context.prompt().note(options.other + " holds no messages: nothing was imported.");
+        return kExitOk;
+    }
+    if (!pasted.done)
         return kExitFailure;
     reportPaste(context, pasted);
-    return saveProjectFile(context, app, target) ? kExitOk : kExitFailure;
+    return pasted.pasted() == 0 || saveProjectFile(context, app, target) ? kExitOk : kExitFailure;
 }
 
 void addTableCommands(CLI::App& app, CliContext& context)
