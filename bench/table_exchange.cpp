@@ -1,11 +1,11 @@
 // Export and import of the message table with 65,534 messages: CSV each under 150 ms, .xlsx each
 // under 3 s, peak memory under 256 MiB. The peak resident size of the process is reported with
 // each result; run one benchmark per process (--benchmark_filter) for its own peak.
+#include "document/MessagePaste.h"
+#include "document/QVRProApp.h"
 #include "interchange/CsvFlows.h"
 #include "interchange/WorkbookFlows.h"
 #include "message/MessageText.h"
-#include "project/MessagePaste.h"
-#include "project/QVRProApp.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the CSV reader and the table import rules, as both tables: no file a
 // user picks may crash the import, hang it or make it read outside its input.
+#include "document/QVRProApp.h"
 #include "interchange/CsvCodec.h"
 #include "interchange/TableImport.h"
-#include "project/QVRProApp.h"
 
 #include <cstddef>
 #include <cstdint>

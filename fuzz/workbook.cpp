@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the workbook readers (.xlsx in memory, .xls through a memory file)
 // and their rows to the table import rules: a damaged or hostile workbook may be refused, but
 // never crash the import, hang it or make it read outside its input.
+#include "document/QVRProApp.h"
 #include "interchange/TableImport.h"
 #include "interchange/WorkbookReader.h"
-#include "project/QVRProApp.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
