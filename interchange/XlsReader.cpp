@@ -19,6 +19,9 @@
 #include <cstring>
 #include <string>
 
+// Present only in a build with a sanitizer (tests, fuzzing); see the child below.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace qvr {
 
 namespace {
@@ -198,6 +201,13 @@ WorkbookReadResult readXlsFile(const std::filesystem::path& path, size_t maxColu
         return result;
     }
     if (child == 0) {
+        // A fault of the library ends the child only: under a sanitizer it must not be reported
+        // as the program's own (a fuzzer would take it for a crash of the import).
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback(nullptr);
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0)
+            dup2(quiet, STDERR_FILENO);
         close(pipeEnds[0]);
         _exit(sendCells(path, maxColumns, pipeEnds[1]));
     }

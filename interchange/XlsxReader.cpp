@@ -57,9 +57,13 @@ private:
     std::vector<Attribute> m_attributes;
 };
 
-template<typename Handler> void parseXml(const std::vector<unsigned char>& xml, Handler& handler)
+// The parser looks at the character after the text when a damaged part ends in the middle of a
+// token: the part is given a terminating zero that it may see but that is not part of the text.
+template<typename Handler> void parseXml(std::vector<unsigned char>& xml, Handler& handler)
 {
-    orcus::sax_parser<Handler> parser(reinterpret_cast<const char*>(xml.data()), xml.size(), handler);
+    const size_t size = xml.size();
+    xml.push_back('\0');
+    orcus::sax_parser<Handler> parser(reinterpret_cast<const char*>(xml.data()), size, handler);
     parser.parse();
 }
 
@@ -288,23 +292,29 @@ std::vector<unsigned char> readPart(const orcus::zip_archive& archive, const std
 void readWorkbook(orcus::zip_archive& archive, SheetRowCollector& collector)
 {
     archive.load();
+    std::vector<unsigned char> part = readPart(archive, "_rels/.rels");
     Relationships package;
-    parseXml(readPart(archive, "_rels/.rels"), package);
+    parseXml(part, package);
     const std::string workbookPart
         = partName("", package.targetByType("/officeDocument").value_or("xl/workbook.xml"));
+    part = readPart(archive, workbookPart);
     WorkbookPart workbook;
-    parseXml(readPart(archive, workbookPart), workbook);
+    parseXml(part, workbook);
+    part = readPart(archive, relationshipsOf(workbookPart));
     Relationships workbookRelations;
-    parseXml(readPart(archive, relationshipsOf(workbookPart)), workbookRelations);
+    parseXml(part, workbookRelations);
     const std::optional<std::string> sheetTarget
         = workbook.firstSheet() ? workbookRelations.targetById(*workbook.firstSheet()) : std::nullopt;
     if (!sheetTarget)
         throw std::runtime_error("the workbook has no worksheet");
     SharedStrings strings;
-    if (const auto stringsTarget = workbookRelations.targetByType("/sharedStrings"))
-        parseXml(readPart(archive, partName(workbookPart, *stringsTarget)), strings);
+    if (const auto stringsTarget = workbookRelations.targetByType("/sharedStrings")) {
+        part = readPart(archive, partName(workbookPart, *stringsTarget));
+        parseXml(part, strings);
+    }
+    part = readPart(archive, partName(workbookPart, *sheetTarget));
     SheetPart sheet(collector, strings.strings());
-    parseXml(readPart(archive, partName(workbookPart, *sheetTarget)), sheet);
+    parseXml(part, sheet);
 }
 
 template<typename Stream>
