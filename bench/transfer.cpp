@@ -153,6 +153,40 @@ void pointLink(PanelLink& link, Way way)
     link.setEthernetPacing(way == Way::TcpFast ? EthernetPacing::Fast : EthernetPacing::Compatible);
 }
 
+struct Spent {
+    bool ok = true;
+    double cpu = 0; // seconds of this process's CPU
+    double wall = 0;
+};
+
+// Transfers the project once per iteration; what the transfers cost in all.
+Spent transferEachIteration(benchmark::State& state, CQVRProApp& app, PanelLink& link)
+{
+    struct Quiet final : IUserPrompt {
+        void Info(const std::string&) override { }
+        void Warn(const std::string&) override { }
+        void Error(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+        bool AskYesNo(const std::string&) override { return true; }
+        PromptAnswer AskYesNoCancel(const std::string&) override { return PromptAnswer::Yes; }
+        bool AskOkCancel(const std::string&) override { return true; }
+    } prompt;
+    NullProgressSink progress;
+    Spent spent;
+    for (auto _ : state) {
+        TransferToPanel transfer(app, link, prompt, progress);
+        const double cpuBefore = processCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        if (!transfer.start({})) {
+            state.SkipWithError("transfer failed");
+            spent.ok = false;
+            return spent;
+        }
+        spent.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        spent.cpu += processCpuSeconds() - cpuBefore;
+    }
+    return spent;
+}
+
 void BM_Transfer(benchmark::State& state, Way way)
 {
     if (!simProcess().ready()) {
@@ -167,32 +201,13 @@ void BM_Transfer(benchmark::State& state, Way way)
     RequestWaitTiming wait;
     wait.statusPoll = std::chrono::milliseconds(state.range(1));
     link.setWaitTiming(wait);
-    NullProgressSink progress;
-    double cpu = 0;
-    double wall = 0;
-    for (auto _ : state) {
-        struct Quiet final : IUserPrompt {
-            void Info(const std::string&) override { }
-            void Warn(const std::string&) override { }
-            void Error(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-            bool AskYesNo(const std::string&) override { return true; }
-            PromptAnswer AskYesNoCancel(const std::string&) override { return PromptAnswer::Yes; }
-            bool AskOkCancel(const std::string&) override { return true; }
-        } prompt;
-        TransferToPanel transfer(app, link, prompt, progress);
-        const double cpuBefore = processCpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        if (!transfer.start({})) {
-            state.SkipWithError("transfer failed");
-            return;
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu += processCpuSeconds() - cpuBefore;
-    }
+    const Spent spent = transferEachIteration(state, app, link);
+    if (!spent.ok)
+        return;
     state.counters["messages"] = messages;
     state.counters["per_message"] = benchmark::Counter(static_cast<double>(messages),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
+    state.counters["cpu_share"] = spent.wall > 0 ? spent.cpu / spent.wall : 0;
 }
 
 void BM_TransferPaced(benchmark::State& state)
@@ -214,33 +229,14 @@ void BM_TransferPaced(benchmark::State& state)
         if (e.direction == TraceDirection::Sent)
             ++exchanges;
     });
-    NullProgressSink progress;
-    double cpu = 0;
-    double wall = 0;
-    for (auto _ : state) {
-        struct Quiet final : IUserPrompt {
-            void Info(const std::string&) override { }
-            void Warn(const std::string&) override { }
-            void Error(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-            bool AskYesNo(const std::string&) override { return true; }
-            PromptAnswer AskYesNoCancel(const std::string&) override { return PromptAnswer::Yes; }
-            bool AskOkCancel(const std::string&) override { return true; }
-        } prompt;
-        TransferToPanel transfer(app, link, prompt, progress);
-        const double cpuBefore = processCpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        if (!transfer.start({})) {
-            state.SkipWithError("transfer failed");
-            return;
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu += processCpuSeconds() - cpuBefore;
-    }
+    const Spent spent = transferEachIteration(state, app, link);
+    if (!spent.ok)
+        return;
     state.counters["exchanges"]
         = static_cast<double>(exchanges.load()) / static_cast<double>(state.iterations());
     state.counters["cpu_per_exchange_us"]
-        = exchanges > 0 ? 1e6 * cpu / static_cast<double>(exchanges.load()) : 0;
-    state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
+        = exchanges > 0 ? 1e6 * spent.cpu / static_cast<double>(exchanges.load()) : 0;
+    state.counters["cpu_share"] = spent.wall > 0 ? spent.cpu / spent.wall : 0;
 }
 
 BENCHMARK(BM_TransferPaced)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
