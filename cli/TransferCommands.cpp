@@ -167,6 +167,8 @@ int runTransfer(const TransferArgs& args, CliContext& context)
     TransferToPanel transfer(app, session.link, context.prompt(), session.progress);
     if (!transfer.confirmProject())
         return kExitFailure;
+    // Backup, transfer and verification are one operation: no other can take the panel between.
+    const PanelOperation operation(session.link);
     // The backup is taken before the transfer clears the panel's memory; without a whole one,
     // nothing is cleared.
     if (!args.backup.empty() && app.GetMasterMainType() != UNITTYPE_QVRA
