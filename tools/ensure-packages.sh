@@ -15,6 +15,8 @@ packages=(
   python3 clang-format
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev srecord
   python3-openpyxl
+  # the Debian package and its checks; manual pages
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info bash-completion pandoc
 )
 
 missing=()
