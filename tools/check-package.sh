@@ -59,7 +59,7 @@ done
 # Everything a desktop user gets: manual pages, completion, manual, and the desktop files with
 # the program.
 for path in usr/share/man/man1/qvrctl.1.gz usr/share/man/man1/qvrpanel-sim.1.gz \
-  usr/share/bash-completion/completions/qvrctl usr/share/doc/qvrpro/user-manual.html \
+  usr/share/bash-completion/completions/qvrctl usr/share/qvrpro/manual/user-manual.html \
   usr/share/mime/packages/org.qvrpro.QVRPro.xml; do
   [ -f "$root/$path" ] || fail "missing /$path"
 done

@@ -1,12 +1,9 @@
 #include "drivers/widgets/PlcPageDialog.h"
 
+#include "help/HelpWindow.h"
+
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QUrl>
 
 namespace qvr::plc {
 
@@ -33,37 +30,9 @@ void PlcPageDialog::tryAccept()
         accept();
 }
 
-namespace {
-
-// The manual is installed beside the program's share folder; in a build tree it is the
-// generated copy under docs/.
-QString findManual()
-{
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    for (const char* relative : {"../share/doc/qvrpro/user-manual.html", "../docs/user-manual.html"}) {
-        const QFileInfo manual(programDir.filePath(relative));
-        if (manual.isFile())
-            return manual.canonicalFilePath();
-    }
-    return {};
-}
-
-} // namespace
-
 void openDriverHelp(const char* topic, QWidget* parent)
 {
-    const QString manual = findManual();
-    if (manual.isEmpty()) {
-        QMessageBox::information(parent, parent ? parent->windowTitle() : QString(),
-            "The user manual was not found beside the program ("
-                + QDir(QCoreApplication::applicationDirPath())
-                      .filePath("../share/doc/qvrpro/user-manual.html")
-                + ").");
-        return;
-    }
-    QUrl url = QUrl::fromLocalFile(manual);
-    url.setFragment(QString::fromLatin1(topic));
-    QDesktopServices::openUrl(url);
+    help::showHelp(QString::fromLatin1(topic), parent);
 }
 
 bool canShowDialogs()

@@ -35,7 +35,7 @@ private:
     PlcPageBinder* m_binder;
 };
 
-// Opens the user manual at a driver's topic, or says where it was looked for.
+// Opens the help window at a driver's topic, or says where the manual was looked for.
 void openDriverHelp(const char* topic, QWidget* parent);
 
 // Whether the host runs a QApplication: without one no dialog may be created.

@@ -12,6 +12,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -119,6 +122,7 @@ private slots:
     void kestrelModeChangeAnsweredNo();
     void kestrelDataHighwayPlus();
     void kestrelPagesShowTheirControls();
+    void helpOpensTheManualAtTheDriversTopic();
 };
 
 void PlcDialogsTest::heronPacksTheChangedControls()
@@ -367,6 +371,30 @@ void PlcDialogsTest::kestrelPagesShowTheirControls()
         QCOMPARE(kestrel.dialog(block.data(), 1), 0);
     }
     dlclose(kestrel.handle);
+}
+
+// Help opens the help window inside the modal dialog, at the driver's topic; it closes with the
+// dialog, so nothing of the plug-in is left on screen when the plug-in is unloaded.
+void PlcDialogsTest::helpOpensTheManualAtTheDriversTopic()
+{
+    Plugin plover = load("drvplover");
+    QVERIFY(plover.dialog);
+    Block block {};
+    onNextModal([](QWidget* dialog) {
+        press(dialog, QDialogButtonBox::Help);
+        auto* help = dialog->findChild<QWidget*>("qvrHelpWindow");
+        QVERIFY(help && help->isVisible());
+        auto* page = help->findChild<QTextBrowser*>();
+        QVERIFY(page && page->verticalScrollBar()->value() > 0);
+        const QTextBlock top = page->cursorForPosition(QPoint(5, 5)).block();
+        QVERIFY2(top.text().contains("S908") || top.next().text().contains("S908"), qPrintable(top.text()));
+        press(dialog, QDialogButtonBox::Cancel);
+    });
+    plover.dialog(block.data(), 0);
+    dlclose(plover.handle);
+    QApplication::processEvents();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY(widget->objectName() != "qvrHelpWindow");
 }
 
 QTEST_MAIN(PlcDialogsTest)
