@@ -34,6 +34,12 @@ std::string MasterPlcName(const CQVRProApp& app)
     return name.empty() ? "No PLC" : name;
 }
 
+std::string NoPlcDriverText(const CQVRProApp& app, const PlcDriverLoader& loader)
+{
+    const std::string folder = loader.folders().empty() ? std::string() : loader.folders().front().string();
+    return "No PLC driver for " + MasterPlcName(app) + " was found in " + folder + ".";
+}
+
 bool ApplyPlcDefaults(CQVRProApp& app, const PlcDriverLoader& loader, IUserPrompt& prompt)
 {
     return loader.ApplyPlcDefaults(MasterDetails(app), app.GetSystemAttributes(), prompt);

@@ -18,6 +18,10 @@ bool MasterHasPlcInterface(const CQVRProApp& app);
 // "No PLC", or the PLC family name of the master, as "PLC associated" shows it.
 std::string MasterPlcName(const CQVRProApp& app);
 
+// "No PLC driver for <PLC name> was found in <folder>.": what the windows and qvrctl say when
+// the master's driver is missing.
+std::string NoPlcDriverText(const CQVRProApp& app, const PlcDriverLoader& loader);
+
 // Apply PLC defaults on the project's system attributes (see PlcDriverLoader).
 bool ApplyPlcDefaults(CQVRProApp& app, const PlcDriverLoader& loader, IUserPrompt& prompt);
 // Edit PLC attributes: the master's driver dialog on the project's system attributes.

@@ -11,12 +11,16 @@ packages=(
   libxlsxwriter-dev liborcus-dev libfreexl-dev
   # PLC driver dialogs (Qt Widgets); the manuals as HTML for Help
   qt6-base-dev cmark
+  # the desktop program and its printouts
+  qt6-base-dev-tools fonts-dejavu-core
   # checks, tests, benchmarks, fuzzing
   python3 clang-format
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev srecord
   python3-openpyxl
   # the Debian package and its checks; manual pages
   dpkg-dev file lintian desktop-file-utils appstream shared-mime-info bash-completion pandoc
+  # the desktop program's smoke test: a virtual X server and its screenshot
+  xvfb xauth xdotool imagemagick
 )
 
 missing=()

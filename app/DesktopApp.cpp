@@ -1,0 +1,373 @@
+#include "app/DesktopApp.h"
+
+#include "app/AboutDialog.h"
+#include "app/Latin1Text.h"
+#include "app/NetworkDialog.h"
+#include "app/PrintCommands.h"
+#include "app/ProjectInfoDialog.h"
+#include "app/SystemAttributesSheet.h"
+#include "app/TodDialog.h"
+#include "document/ProjectFileNames.h"
+#include "document/ProjectInfoRules.h"
+#include "document/ProjectPlc.h"
+#include "document/SettingsNames.h"
+#include "interchange/Q7t31Flows.h"
+#include "message/MessageText.h"
+#include "panel/Panel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QScreen>
+#include <QWhatsThis>
+
+using namespace qvr;
+
+namespace {
+
+// The Windows placement record's own size, kept so the values read as the program wrote them.
+constexpr int32_t kPlacementLength = 44;
+constexpr int32_t kShowStateNormal = 1;
+const QString kToolBarValue = QStringLiteral("State");
+
+} // namespace
+
+struct DesktopApp::PrintState {
+    PrintCommands commands;
+};
+
+DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserPrompt* prompt)
+    : m_store(store)
+    , m_options(std::move(options))
+    , m_frame(std::make_unique<MainFrame>())
+    , m_boxPrompt(m_frame.get())
+    , m_prompt(prompt != nullptr ? *prompt : m_boxPrompt)
+    , m_progress(m_frame.get())
+    , m_print(std::make_unique<PrintState>())
+{
+    m_link.setPrompt(&m_prompt);
+    m_project.SetPanelLinkRefresh(
+        [this](CQVRProApp& app) { m_link.loadLineSettings(app.GetSystemAttributes()); });
+    m_project.SetViewsRefresh([this] { refreshViews(); });
+    ProjectFlowHooks hooks;
+    hooks.askProjectFile = [this](AskProjectMode mode) { return askProjectFile(mode); };
+    hooks.storeSettings = [this] { storeSettings(); };
+    hooks.updateTitle = [this] { updateTitle(); };
+    hooks.refreshViews = [this] { refreshViews(); };
+    m_flows = std::make_unique<ProjectFlows>(m_project, m_prompt, m_progress, std::move(hooks));
+    m_frame->setCloseHandler([this] { return closeFrame(); });
+    connectCommands();
+}
+
+DesktopApp::~DesktopApp()
+{
+    m_frame->setCloseHandler({});
+}
+
+void DesktopApp::handle(Command id, void (DesktopApp::*slot)())
+{
+    QAction* action = m_frame->action(id);
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, slot);
+}
+
+void DesktopApp::connectCommands()
+{
+    handle(Command::Open, &DesktopApp::fileOpen);
+    handle(Command::Save, &DesktopApp::save);
+    handle(Command::SaveAs, &DesktopApp::saveAs);
+    handle(Command::SaveQ7t31, &DesktopApp::saveQ7t31);
+    handle(Command::PrintMessages, &DesktopApp::printMessages);
+    handle(Command::PrintNetwork, &DesktopApp::printNetwork);
+    handle(Command::PreviewMessages, &DesktopApp::previewMessages);
+    handle(Command::PreviewNetwork, &DesktopApp::previewNetwork);
+    handle(Command::PrintSetup, &DesktopApp::printSetup);
+    handle(Command::NetworkDesign, &DesktopApp::networkDesign);
+    handle(Command::TimeOfDay, &DesktopApp::timeOfDay);
+    handle(Command::SystemAttributes, &DesktopApp::systemAttributes);
+    handle(Command::About, &DesktopApp::about);
+    handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
+    handle(Command::ContextHelp, &DesktopApp::contextHelp);
+    QAction* exit = m_frame->action(Command::Exit);
+    exit->setEnabled(true);
+    connect(exit, &QAction::triggered, m_frame.get(), &QWidget::close);
+}
+
+bool DesktopApp::start()
+{
+    loadAppSettings(m_store, QDir::currentPath().toStdString(), m_settings, m_project.GetSystemAttributes());
+    m_link.loadLineSettings(m_project.GetSystemAttributes());
+    m_link.applyComSettings(m_settings.com);
+    if (m_options.link) {
+        std::string error;
+        m_linkOverride = parseLinkOverride(*m_options.link, m_settings.com, error);
+        if (!m_linkOverride) {
+            m_prompt.Error(error);
+            return false;
+        }
+        m_link.applyComSettings(m_linkOverride->com);
+        if (!m_linkOverride->serialDevice.empty())
+            m_link.setComPortDevice(1, m_linkOverride->serialDevice);
+    }
+    m_project.SetFolder(m_settings.projectFolder);
+    m_frame->restoreToolBarLayout(m_store.readBytes(settings::kToolBarSection, kToolBarValue));
+    placeWindow();
+    if (m_options.projectFile && openNamedProject(*m_options.projectFile)) {
+        refreshViews();
+        return true;
+    }
+    return openProject(true);
+}
+
+bool DesktopApp::openNamedProject(const std::filesystem::path& file)
+{
+    const ProjectLocation location = ProjectLocation::fromPath(std::filesystem::absolute(file));
+    const std::string previousFolder = m_project.GetFolder();
+    m_project.SetFolder(location.folder);
+    m_project.SetFileName(location.fileName);
+    if (LoadProject(m_project, false, m_prompt, &m_progress)) {
+        m_progress.finish();
+        updateTitle();
+        return true;
+    }
+    m_progress.finish();
+    // Not fatal: the user is told and chooses a project in the project-information dialog.
+    m_prompt.Info(m_project.GetLastError() + "\n" + file.string());
+    m_project.SetFileName({});
+    m_project.SetFolder(previousFolder);
+    return false;
+}
+
+bool DesktopApp::openProject(bool atStartUp)
+{
+    if (!m_flows->Open(atStartUp))
+        return true;
+    ProjectInfoHooks hooks;
+    hooks.askOpenFile = [this] { return askProjectFile(AskProjectMode::Open); };
+    hooks.convertQ7t31 = [this](const std::filesystem::path& mes) { return convertQ7t31(mes); };
+    hooks.networkDesign = [this] { networkDesign(); };
+    ProjectInfoDialog dialog(m_project, m_prompt, m_progress, m_plcDrivers, std::move(hooks), m_frame.get());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    m_progress.finish();
+    if (!accepted)
+        return false;
+    updateTitle();
+    refreshViews();
+    return true;
+}
+
+void DesktopApp::fileOpen()
+{
+    if (!openProject(false)) {
+        // Exit in the project-information dialog ends the program without a further question.
+        m_frame->setCloseHandler({});
+        m_frame->close();
+        QCoreApplication::exit(0);
+    }
+}
+
+bool DesktopApp::closeFrame()
+{
+    const std::string question = std::string(projectfile::texts::kSaveCurrentPrefix) + m_project.GetFileName()
+        + projectfile::texts::kSaveCurrentSuffix;
+    const PromptAnswer answer = m_prompt.AskYesNoCancel(question);
+    if (answer == PromptAnswer::Cancel)
+        return false;
+    // A save that failed has been reported; the program stays so nothing is lost.
+    if (answer == PromptAnswer::Yes && !m_flows->Save())
+        return false;
+    m_store.writeBytes(settings::kToolBarSection, kToolBarValue, m_frame->toolBarLayout());
+    m_store.sync();
+    return true;
+}
+
+void DesktopApp::placeWindow()
+{
+    const WindowPlacement& p = m_settings.placement;
+    const QRect normal(QPoint(p.normalLeft, p.normalTop), QPoint(p.normalRight - 1, p.normalBottom - 1));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (normal.width() > 200 && normal.height() > 150 && screen != nullptr
+        && screen->availableVirtualGeometry().intersects(normal))
+        m_frame->setGeometry(normal);
+    else
+        m_frame->resize(1024, 720);
+    if (p.showState == kShowStateMaximized)
+        m_frame->showMaximized();
+    else
+        m_frame->show();
+}
+
+WindowPlacement DesktopApp::currentPlacement() const
+{
+    WindowPlacement p;
+    p.length = kPlacementLength;
+    p.showState = m_frame->isMaximized() ? kShowStateMaximized : kShowStateNormal;
+    const QRect normal
+        = m_frame->normalGeometry().isValid() ? m_frame->normalGeometry() : m_frame->geometry();
+    p.minX = p.minY = p.maxX = p.maxY = -1;
+    p.normalLeft = normal.left();
+    p.normalTop = normal.top();
+    p.normalRight = normal.left() + normal.width();
+    p.normalBottom = normal.top() + normal.height();
+    return p;
+}
+
+void DesktopApp::storeSettings()
+{
+    m_settings.placement = currentPlacement();
+    m_settings.projectFolder = m_project.GetFolder();
+    // A --link override is this run's only: the saved settings keep the user's own link.
+    if (!m_linkOverride)
+        m_settings.com = m_link.comSettings();
+    saveAppSettings(m_store, m_settings, m_project.GetSystemAttributes(), LocalDateTime::now());
+    m_store.sync();
+}
+
+void DesktopApp::updateTitle()
+{
+    m_frame->setProjectTitle(fromLatin1(m_project.GetFileName()));
+}
+
+void DesktopApp::refreshViews()
+{
+    updateTitle();
+    const CProjectHeader& header = m_project.GetHeader();
+    const std::string master = masterNameOf(header);
+    const QString summary = tr("Project: %1\nFolder: %2\nQVR Master: %3   PLC: %4\nMessages: %5   "
+                               "Groups: %6   Units: %7   Time of day messages: %8")
+                                .arg(fromLatin1(m_project.GetFileName()), fromLatin1(m_project.GetFolder()),
+                                    fromLatin1(master.empty() ? std::string("?") : master),
+                                    fromLatin1(MasterPlcName(m_project)))
+                                .arg(m_project.GetMessages().GetCount())
+                                .arg(m_project.GetNetwork().CountGroups())
+                                .arg(m_project.GetNetwork().CountUnits())
+                                .arg(m_project.GetTodMessages().GetCount());
+    m_frame->showProjectSummary(summary);
+    m_frame->action(Command::PlcAttributes)->setEnabled(MasterHasPlcInterface(m_project));
+}
+
+std::optional<std::filesystem::path> DesktopApp::askProjectFile(AskProjectMode mode)
+{
+    const QString folder = fromLatin1(m_project.GetFolder());
+    const QString file = mode == AskProjectMode::Open
+        ? QFileDialog::getOpenFileName(m_frame.get(), QStringLiteral("Open QVRPro Project"), folder,
+            QStringLiteral("QVRPro Projects (*.qvr *.QVR *.mes *.MES)"))
+        : QFileDialog::getSaveFileName(m_frame.get(), QStringLiteral("Save QVRPro Project"),
+            folder + fromLatin1(m_project.GetFileName()), QStringLiteral("QVRPro Projects (*.qvr)"));
+    if (file.isEmpty())
+        return std::nullopt;
+    std::filesystem::path path = file.toStdString();
+    if (mode == AskProjectMode::Save && path.extension().empty())
+        path += ".qvr";
+    return path;
+}
+
+std::optional<std::string> DesktopApp::convertQ7t31(const std::filesystem::path& mesFile)
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(m_frame.get(), QStringLiteral("Read from Q7T31 File Format"),
+        QStringLiteral("Project name for %1:").arg(QString::fromStdString(mesFile.filename().string())),
+        QLineEdit::Normal, QString::fromStdString(mesFile.stem().string()).toLower(), &ok);
+    if (!ok)
+        return std::nullopt;
+    const Q7t31ImportRequest request {mesFile, m_project.GetFolder(), toLatin1(name)};
+    const bool converted = importQ7t31(m_project, request, m_prompt, &m_progress);
+    m_progress.finish();
+    if (!converted)
+        return std::nullopt;
+    return m_project.GetFileName();
+}
+
+void DesktopApp::save()
+{
+    m_flows->Save();
+    m_progress.finish();
+}
+
+void DesktopApp::saveAs()
+{
+    m_flows->SaveAs();
+    m_progress.finish();
+}
+
+void DesktopApp::saveQ7t31()
+{
+    const QString file = QFileDialog::getSaveFileName(m_frame.get(), QStringLiteral("Save in Q7T31 Format"),
+        fromLatin1(m_project.GetFolder()), QStringLiteral("Q7T31 Message Files (*.MES *.mes)"));
+    if (file.isEmpty())
+        return;
+    exportQ7t31(m_project, file.toStdString(), m_prompt);
+}
+
+void DesktopApp::networkDesign()
+{
+    NetworkDialog dialog(m_project.GetNetwork(), m_prompt, m_frame.get());
+    dialog.setPrintHandler([this] { printNetwork(); });
+    dialog.exec();
+    refreshViews();
+}
+
+void DesktopApp::timeOfDay()
+{
+    CTodMessageList edited = m_project.GetTodMessages();
+    const auto messageText = [this](uint16_t number) {
+        const CMessage* message = m_project.GetMessages().PeekByNumber(number);
+        return message != nullptr ? fromLatin1(storedTextToPlainForm(message->GetText())) : QString();
+    };
+    TodDialog dialog(edited, m_prompt, messageText, m_frame.get());
+    if (dialog.exec() == QDialog::Accepted)
+        m_project.GetTodMessages() = edited;
+    refreshViews();
+}
+
+void DesktopApp::systemAttributes()
+{
+    CSystemAttributes edited = m_project.GetSystemAttributes();
+    SystemAttributesSheet sheet(edited, m_prompt, m_frame.get());
+    if (sheet.exec() == QDialog::Accepted)
+        m_project.GetSystemAttributes() = edited;
+    m_link.loadLineSettings(m_project.GetSystemAttributes());
+}
+
+void DesktopApp::plcAttributes()
+{
+    if (EditPlcAttributes(m_project, m_plcDrivers, m_prompt) == PlcEditResult::NoDriver)
+        m_prompt.Warn(NoPlcDriverText(m_project, m_plcDrivers));
+}
+
+void DesktopApp::about()
+{
+    AboutDialog dialog(m_frame.get());
+    dialog.exec();
+}
+
+void DesktopApp::printMessages()
+{
+    m_print->commands.print(m_frame.get(), m_project, PrintoutKind::Messages);
+}
+
+void DesktopApp::printNetwork()
+{
+    m_print->commands.print(m_frame.get(), m_project, PrintoutKind::Network);
+}
+
+void DesktopApp::previewMessages()
+{
+    m_print->commands.preview(m_frame.get(), m_project, PrintoutKind::Messages);
+}
+
+void DesktopApp::previewNetwork()
+{
+    m_print->commands.preview(m_frame.get(), m_project, PrintoutKind::Network);
+}
+
+void DesktopApp::printSetup()
+{
+    m_print->commands.setup(m_frame.get());
+}
+
+void DesktopApp::contextHelp()
+{
+    QWhatsThis::enterWhatsThisMode();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The desktop program's application object: it owns the open project, the panel link, the
+// settings, the prompt and progress adapters and the main frame, runs the start-up order and
+// routes the frame's commands to the core's flows and to the dialogs.
+// [UI thread]
+#include "app/LinkOverride.h"
+#include "app/MainFrame.h"
+#include "app/MessageBoxPrompt.h"
+#include "app/ProgressDialogSink.h"
+#include "app/QtSettingsStore.h"
+#include "document/AppSettings.h"
+#include "document/PlcDriverLoader.h"
+#include "document/ProjectFlows.h"
+#include "document/QVRProApp.h"
+#include "panelops/PanelLink.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+struct DesktopOptions {
+    std::optional<std::filesystem::path> projectFile; // QVRPro FILE.qvr
+    std::optional<std::string> link; // --link
+};
+
+class DesktopApp : public QObject {
+    Q_OBJECT
+public:
+    DesktopApp(QtSettingsStore& store, DesktopOptions options, qvr::IUserPrompt* prompt = nullptr);
+    ~DesktopApp() override;
+
+    // Start-up: settings, window placement, then the named project or the project-information
+    // dialog. False when the user chose to quit (or the --link option is malformed).
+    bool start();
+
+    MainFrame& frame() { return *m_frame; }
+    CQVRProApp& project() { return m_project; }
+    qvr::PanelLink& link() { return m_link; }
+    const qvr::AppSettings& settings() const { return m_settings; }
+
+    // The close question and the saving of the toolbar layout; false keeps the program running.
+    bool closeFrame();
+    // File > Open: the save question, then the project-information dialog. False when the
+    // user quit from the dialog (the program then ends).
+    bool openProject(bool atStartUp);
+
+    // The dialogs of the Setup menu, also reachable from the project-information dialog.
+    void networkDesign();
+    void timeOfDay();
+    void systemAttributes();
+    void about();
+    void plcAttributes();
+
+private:
+    void connectCommands();
+    void handle(Command id, void (DesktopApp::*slot)());
+    void placeWindow();
+    qvr::WindowPlacement currentPlacement() const;
+    void storeSettings();
+    void refreshViews();
+    void updateTitle();
+    std::optional<std::filesystem::path> askProjectFile(qvr::AskProjectMode mode);
+    std::optional<std::string> convertQ7t31(const std::filesystem::path& mesFile);
+    bool openNamedProject(const std::filesystem::path& file);
+    void save();
+    void saveAs();
+    void saveQ7t31();
+    void fileOpen();
+    void printMessages();
+    void printNetwork();
+    void previewMessages();
+    void previewNetwork();
+    void printSetup();
+    void contextHelp();
+
+    QtSettingsStore& m_store;
+    DesktopOptions m_options;
+    CQVRProApp m_project;
+    qvr::PanelLink m_link;
+    qvr::PlcDriverLoader m_plcDrivers;
+    qvr::AppSettings m_settings;
+    std::optional<LinkOverride> m_linkOverride;
+    std::unique_ptr<MainFrame> m_frame;
+    MessageBoxPrompt m_boxPrompt;
+    qvr::IUserPrompt& m_prompt;
+    ProgressDialogSink m_progress;
+    std::unique_ptr<qvr::ProjectFlows> m_flows;
+    struct PrintState;
+    std::unique_ptr<PrintState> m_print;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The main frame of QVRPro: the menus and the seven toolbars built from the command table,
+// the status bar, the title "QVRPro - [name]" and the close question. What a command does is
+// the application's business (DesktopApp); the frame only holds the actions.
+// [UI thread]
+#include "app/Commands.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QToolBar;
+
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainFrame(QWidget* parent = nullptr);
+
+    QAction* action(Command id) const { return m_actions[static_cast<size_t>(id)]; }
+    // The seven toolbars in creation order.
+    const std::array<QToolBar*, 7>& toolBars() const { return m_toolBars; }
+
+    // "QVRPro - [" + file name + "]".
+    void setProjectTitle(const QString& fileName);
+    // The summary in the middle of the window until the message list comes.
+    void showProjectSummary(const QString& text);
+
+    // Asked before the frame closes; false keeps it open.
+    void setCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
+
+    // The layout of the toolbars (positions, docking, visibility); restoring ignores a layout
+    // of another version and answers false.
+    QByteArray toolBarLayout() const;
+    bool restoreToolBarLayout(const QByteArray& layout);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    QToolBar* addBar(const char* objectName, const char* title, std::initializer_list<Command> commands);
+    QToolBar* createDataSetBar();
+
+    std::array<QAction*, static_cast<size_t>(Command::Count)> m_actions {};
+    std::array<QToolBar*, 7> m_toolBars {};
+    QMenu* m_toolBarMenu = nullptr;
+    QLabel* m_summary = nullptr;
+    std::function<bool()> m_closeHandler;
+};

@@ -1,0 +1,40 @@
+// QVRPro: the desktop program. Start-up: the application, the command line (a project file to
+// open, --link for this run's panel), then DesktopApp's start-up order.
+#include "app/DesktopApp.h"
+#include "app/QtSettingsStore.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("QvrPro"));
+    QApplication::setApplicationName(QStringLiteral("1.0"));
+    QApplication::setApplicationDisplayName(QStringLiteral("QVRPro"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qvrpro.png")));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("QVRPro: configuration of QVR message display networks."));
+    parser.addHelpOption();
+    const QCommandLineOption link(QStringLiteral("link"),
+        QStringLiteral("Talk to the panel at SPEC for this run only, without changing the saved "
+                       "communication settings: tcp:A.B.C.D:PORT or serial:DEVICE."),
+        QStringLiteral("SPEC"));
+    parser.addOption(link);
+    parser.addPositionalArgument(QStringLiteral("FILE.qvr"), QStringLiteral("The project to open."));
+    parser.process(application);
+
+    DesktopOptions options;
+    if (!parser.positionalArguments().isEmpty())
+        options.projectFile = parser.positionalArguments().first().toStdString();
+    if (parser.isSet(link))
+        options.link = parser.value(link).toStdString();
+
+    QtSettingsStore store;
+    DesktopApp desktop(store, options);
+    if (!desktop.start())
+        return 0;
+    return QApplication::exec();
+}

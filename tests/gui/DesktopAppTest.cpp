@@ -1,0 +1,138 @@
+// The main frame as the program runs it: title, the close question answered three ways, the
+// toolbar layout kept between runs, and commands present but disabled until their windows come.
+#include "app/DesktopApp.h"
+#include "app/AboutDialog.h"
+#include "document/ProjectFlows.h"
+#include "tests/gui/GuiTestSupport.h"
+
+#include <fstream>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+using qvr::PromptAnswer;
+
+class DesktopAppTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::filesystem::path folder;
+    std::unique_ptr<QtSettingsStore> store;
+    qvr::test::ScriptedPrompt prompt;
+
+    std::filesystem::path makeProject(const std::string& name)
+    {
+        CQVRProApp app;
+        app.SetFolder(folder.string());
+        app.SetFileName(name);
+        app.GetHeader().SetDescription("kept notes");
+        [&] { QVERIFY(qvr::SaveProject(app)); }();
+        return folder / name;
+    }
+    std::unique_ptr<DesktopApp> startWith(const std::filesystem::path& project)
+    {
+        auto desktop = std::make_unique<DesktopApp>(*store, DesktopOptions {project, std::nullopt}, &prompt);
+        [&] { QVERIFY(desktop->start()); }();
+        return desktop;
+    }
+
+private slots:
+    void init()
+    {
+        folder = guitest::freshFolder(QTest::currentTestFunction());
+        store
+            = std::make_unique<QtSettingsStore>(QString::fromStdString((folder / "settings.conf").string()));
+        prompt = {};
+    }
+
+    void opensTheNamedProjectWithItsTitle()
+    {
+        auto desktop = startWith(makeProject("plant.qvr"));
+        QCOMPARE(desktop->frame().windowTitle(), QStringLiteral("QVRPro - [plant.qvr]"));
+        QCOMPARE(desktop->project().GetHeader().GetDescription(), std::string("kept notes"));
+        // A first run opens maximised.
+        QVERIFY(desktop->frame().isMaximized());
+        guitest::screenshot(desktop->frame(), QStringLiteral("main-frame"));
+        QCOMPARE(desktop->frame().toolBars()[3]->windowTitle(), QStringLiteral("Easy Navigation"));
+        QVERIFY(desktop->frame().action(Command::Save)->isEnabled());
+        QVERIFY(!desktop->frame().action(Command::TransferToMaster)->isEnabled());
+        QVERIFY(!desktop->frame().action(Command::PlcAttributes)->isEnabled());
+    }
+
+    void aFileThatCannotBeOpenedIsReportedNotFatal()
+    {
+        std::ofstream(folder / "broken.qvr") << "not a project";
+        auto desktop = std::make_unique<DesktopApp>(
+            *store, DesktopOptions {folder / "broken.qvr", std::nullopt}, &prompt);
+        // The project-information dialog follows; it is answered by Exit here.
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        prompt.answers = {PromptAnswer::Yes};
+        QVERIFY(!desktop->start());
+        QCOMPARE(prompt.texts("info").size(), size_t(1));
+        QVERIFY(prompt.texts("info")[0].starts_with("Error : Error in Reading project header info"));
+    }
+
+    void closeAsksToSaveAndCancelKeepsRunning()
+    {
+        const auto file = makeProject("plant.qvr");
+        auto desktop = startWith(file);
+        desktop->project().GetHeader().SetDescription("changed");
+
+        prompt.answers = {PromptAnswer::Cancel};
+        QVERIFY(!desktop->frame().close());
+        QCOMPARE(prompt.texts("yesnocancel"),
+            std::vector<std::string> {"Do you want to save current project? (plant.qvr)"});
+
+        prompt.answers = {PromptAnswer::No};
+        QVERIFY(desktop->closeFrame());
+        CQVRProApp reread;
+        reread.SetFolder(folder.string());
+        reread.SetFileName("plant.qvr");
+        QVERIFY(qvr::LoadProject(reread, false, prompt));
+        QCOMPARE(reread.GetHeader().GetDescription(), std::string("kept notes"));
+
+        prompt.answers = {PromptAnswer::Yes};
+        QVERIFY(desktop->closeFrame());
+        QVERIFY(qvr::LoadProject(reread, false, prompt));
+        QCOMPARE(reread.GetHeader().GetDescription(), std::string("changed"));
+        // Saving stored the settings: the project folder and the last-used time.
+        QCOMPARE(store->readString("PathToProjectFolder", "Path"),
+            std::optional<std::string>(folder.string() + "/"));
+        QVERIFY(store->readString("LastUsedDateTime", "DateTime").has_value());
+    }
+
+    void toolBarLayoutIsRestoredOnTheNextRun()
+    {
+        const auto file = makeProject("plant.qvr");
+        {
+            auto desktop = startWith(file);
+            desktop->frame().toolBars()[1]->hide();
+            desktop->frame().removeToolBar(desktop->frame().toolBars()[6]);
+            desktop->frame().addToolBar(Qt::LeftToolBarArea, desktop->frame().toolBars()[6]);
+            desktop->frame().toolBars()[6]->show();
+            prompt.answers = {PromptAnswer::No};
+            QVERIFY(desktop->frame().close());
+        }
+        auto desktop = startWith(file);
+        QVERIFY(desktop->frame().toolBars()[1]->isHidden());
+        QVERIFY(!desktop->frame().toolBars()[0]->isHidden());
+        QCOMPARE(desktop->frame().toolBarArea(desktop->frame().toolBars()[6]), Qt::LeftToolBarArea);
+    }
+
+    void aboutBox()
+    {
+        AboutDialog about;
+        guitest::screenshot(about, QStringLiteral("about"));
+        QVERIFY(about.findChild<QLabel*>(QStringLiteral("versionText"))->text()
+            == QStringLiteral("QVRPro Version 1.0"));
+    }
+};
+
+QTEST_MAIN(DesktopAppTest)
+#include "DesktopAppTest.moc"
