@@ -57,13 +57,16 @@ int runPrint(const PrintOptions& options, CliContext& context)
 void addPrintCommand(CLI::App& app, CliContext& context)
 {
     auto options = std::make_shared<PrintOptions>();
-    CLI::App* print = CliContext::addCommand(
-        app, "print", "Print the message database or the network design of a project to a PDF file");
+    CLI::App* print = CliContext::addCommand(app, "print",
+        "Print the message database or the network design of a project to a PDF file, laid out as the "
+        "desktop program prints it. No display is needed.",
+        "qvrctl print messages plant.qvr --pdf plant-messages.pdf\n"
+        "qvrctl print network plant.qvr --pdf plant-network.pdf");
     print->add_option("WHAT", options->kind, "messages or network")
         ->required()
         ->check(CLI::IsMember({"messages", "network"}));
     print->add_option("FILE.qvr", options->projectPath, "Project file")->required();
-    print->add_option("--pdf", options->pdfPath, "PDF file to write")->required();
+    print->add_option("--pdf", options->pdfPath, "PDF file to write")->required()->type_name("OUT.pdf");
     context.setAction(print, [options, &context] { return runPrint(*options, context); });
 }
 
