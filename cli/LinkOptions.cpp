@@ -1,6 +1,7 @@
 #include "cli/LinkOptions.h"
 
 #include "cli/DesktopSettingsFile.h"
+#include "linkcomm/HostResolver.h"
 #include "linkcomm/LinkEnums.h"
 #include "linkcomm/LinkTrace.h"
 
@@ -51,7 +52,7 @@ std::optional<LinkTarget> parseTcp(const std::string& rest, std::string& error)
     }
     LinkTarget target;
     target.tcp = true;
-    target.host = rest.substr(0, colon);
+    target.host = unbracketedHost(rest.substr(0, colon));
     target.port = static_cast<uint16_t>(*port);
     return target;
 }

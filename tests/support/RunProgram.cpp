@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -114,7 +115,9 @@ SimProcess::SimProcess(const std::vector<std::string>& arguments)
 {
     // Its output goes to a file, so the program never writes into a pipe nobody reads.
     const auto output = runFolder("sim") / "stdout";
-    std::vector<std::string> all {"--tcp", "127.0.0.1:0"};
+    std::vector<std::string> all;
+    if (std::find(arguments.begin(), arguments.end(), "--tcp") == arguments.end())
+        all = {"--tcp", "127.0.0.1:0"};
     all.insert(all.end(), arguments.begin(), arguments.end());
     const std::string program = programPath("qvrpanel-sim");
     auto argv = argvOf(program, all);

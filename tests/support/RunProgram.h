@@ -30,7 +30,8 @@ inline ProgramResult runQvrctl(
 // A qvrpanel-sim process on 127.0.0.1 (port 0: a free port), stopped when the object goes.
 class SimProcess {
 public:
-    // Starts `qvrpanel-sim --tcp 127.0.0.1:0` with the extra arguments and waits for READY.
+    // Starts `qvrpanel-sim --tcp 127.0.0.1:0` (unless the arguments give --tcp) with the extra
+    // arguments and waits for READY.
     explicit SimProcess(const std::vector<std::string>& arguments = {});
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
