@@ -21,6 +21,11 @@ struct ProgramResult {
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
     const std::map<std::string, std::string>& environment = {});
 
+// The same with stderr on a pseudo-terminal (raw, 100 columns), as a user at a terminal sees
+// it: `err` holds every byte written there, bar redraws included.
+ProgramResult runProgramOnTerminal(const std::string& program, const std::vector<std::string>& args,
+    const std::map<std::string, std::string>& environment = {});
+
 inline ProgramResult runQvrctl(
     const std::vector<std::string>& args, const std::map<std::string, std::string>& environment = {})
 {
