@@ -1,8 +1,8 @@
 // What a transfer prints while it runs: on a terminal one bar redrawn in place with the step
 // lines above it and nothing left at the end; in a log the step lines and a line every tenth at
 // most; --quiet and --verbose; each retry said on a terminal.
-#include "project/ProjectFlows.h"
-#include "project/QVRProApp.h"
+#include "document/ProjectFlows.h"
+#include "document/QVRProApp.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestMessages.h"
 #include "tests/support/TestPaths.h"
