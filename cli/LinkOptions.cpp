@@ -1,8 +1,11 @@
 #include "cli/LinkOptions.h"
 
 #include "cli/DesktopSettingsFile.h"
+#include "cli/TerminalOutput.h"
+#include "linkcomm/HostResolver.h"
 #include "linkcomm/LinkEnums.h"
 #include "linkcomm/LinkTrace.h"
+#include "linkcomm/ProtocolCodes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -51,7 +54,7 @@ std::optional<LinkTarget> parseTcp(const std::string& rest, std::string& error)
     }
     LinkTarget target;
     target.tcp = true;
-    target.host = rest.substr(0, colon);
+    target.host = unbracketedHost(rest.substr(0, colon));
     target.port = static_cast<uint16_t>(*port);
     return target;
 }
@@ -143,6 +146,57 @@ void applyTimingOverride(PanelLink& link)
         link.setLinkTiming(fastLinkTiming(*ms));
 }
 
+// --trace prints every frame, --verbose every exchange; on a terminal each retry is said as it
+// happens, so a slow panel does not look like a hung program.
+void installTraceHook(const LinkOptions& options, PanelLink& link)
+{
+    TerminalOutput& out = TerminalOutput::stderrOutput();
+    const bool retries = !options.quiet && out.isTerminal();
+    if (!options.trace && !options.verbose && !retries)
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    link.setTraceHook([start, trace = options.trace, verbose = options.verbose, &out](const TraceEvent& e) {
+        const std::string line = trace             ? traceLine(e, start)
+            : verbose                              ? exchangeLine(e)
+            : e.direction == TraceDirection::Retry ? retryLine(e)
+                                                   : "";
+        if (!line.empty())
+            out.line(line);
+    });
+}
+
+std::string addressOf(std::span<const uint8_t> frame)
+{
+    const unsigned address = (frame[2] << 8) | frame[3];
+    return std::to_string(address >> 12) + ":" + std::to_string(address & 0x0FFF);
+}
+
+std::string codeText(unsigned code)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", code);
+    return text;
+}
+
+// The failed attempt in a few words.
+std::string attemptFailure(uint32_t statusCode)
+{
+    switch (statusCode) {
+    case status::kTimeOut:
+        return "no reply";
+    case status::kChecksumError:
+        return "reply with a bad checksum";
+    case status::kEchoed:
+        return "the request came back (echo)";
+    case status::kTransmissionError:
+        return "transmission error";
+    case status::kWrongCode:
+        return "reply with another code";
+    default:
+        return "status " + std::to_string(statusCode);
+    }
+}
+
 volatile std::sig_atomic_t g_interrupted = 0;
 
 void onInterrupt(int)
@@ -161,6 +215,14 @@ void onInterrupt(int)
 LinkOptions& linkOptions()
 {
     static LinkOptions options;
+    return options;
+}
+
+LinkOptions linkOptionsFor(CliContext& context)
+{
+    LinkOptions options = linkOptions();
+    options.verbose = context.options().verbose;
+    options.quiet = context.options().quiet;
     return options;
 }
 
@@ -253,13 +315,7 @@ bool configurePanelLink(const LinkOptions& options, PanelLink& link, const ISett
         return usage("--ethernet-pacing must be compatible or fast");
     link.setEthernetPacing(
         options.ethernetPacing == "fast" ? EthernetPacing::Fast : EthernetPacing::Compatible);
-    if (options.trace) {
-        const auto start = std::chrono::steady_clock::now();
-        link.setTraceHook([start](const TraceEvent& e) {
-            const std::string line = traceLine(e, start) + "\n";
-            std::fputs(line.c_str(), stderr);
-        });
-    }
+    installTraceHook(options, link);
     applyTimingOverride(link);
     link.setPrompt(&prompt);
     return true;
@@ -293,6 +349,36 @@ std::string traceLine(const TraceEvent& e, std::chrono::steady_clock::time_point
         }
     }
     return line;
+}
+
+std::string retryLine(const TraceEvent& e)
+{
+    return attemptFailure(e.status) + ", try " + std::to_string(e.attempt + 1) + " of "
+        + std::to_string(e.attempts);
+}
+
+std::string exchangeLine(const TraceEvent& e)
+{
+    const bool frame = e.bytes.size() >= 5 && e.bytes[0] == 0xAA;
+    const std::string size = " (" + std::to_string(e.bytes.size()) + " bytes)";
+    switch (e.direction) {
+    case TraceDirection::Sent:
+        return frame ? "sent " + codeText(e.bytes[4]) + " to " + addressOf(e.bytes) + size : "sent" + size;
+    case TraceDirection::Received:
+        if (frame && e.bytes[4] == 0 && e.bytes.size() >= 7)
+            return "received a refusal of " + codeText(e.bytes[5]) + " from " + addressOf(e.bytes)
+                + ": panel error " + std::to_string(e.bytes[6]);
+        return frame ? "received " + codeText(e.bytes[4]) + " from " + addressOf(e.bytes) + size
+                     : "received" + size;
+    case TraceDirection::Discarded:
+        return "discarded " + std::to_string(e.bytes.size()) + " bytes outside any frame";
+    case TraceDirection::Retry:
+        return retryLine(e);
+    case TraceDirection::GiveUp:
+        return attemptFailure(e.status) + ", no further try after " + std::to_string(e.attempt) + " of "
+            + std::to_string(e.attempts);
+    }
+    return {};
 }
 
 std::unique_ptr<ISettingsStore> openDesktopSettings()

@@ -30,10 +30,14 @@ struct LinkOptions {
     std::string ethernetPacing; // "compatible" or "fast"
     bool trace = false;
     bool tape = false;
+    bool verbose = false; // the global --verbose: one line per exchange
+    bool quiet = false; // the global --quiet: not even the retry lines on a terminal
 };
 
 // The one set of link options of this run.
 LinkOptions& linkOptions();
+// The link options with the global --verbose and --quiet of `context`.
+LinkOptions linkOptionsFor(CliContext& context);
 // Adds the options to the top-level app (accepted before and after the command).
 void addLinkOptions(CLI::App& app, LinkOptions& options);
 
@@ -66,6 +70,11 @@ bool configurePanelLink(const LinkOptions& options, PanelLink& link, const ISett
 
 // "[   0.012] Sent      AA 06 00 01 12 ..  code 0x12  address 0:1" - one line per frame or retry.
 std::string traceLine(const TraceEvent& event, std::chrono::steady_clock::time_point start);
+// --verbose: "sent 0x12 to 0:1 (7 bytes)", "received 0x12 from 0:1 (22 bytes)", the retry line;
+// "" for what it does not show.
+std::string exchangeLine(const TraceEvent& event);
+// "no reply, try 2 of 3": an attempt failed and the next one starts.
+std::string retryLine(const TraceEvent& event);
 
 // The terminal's bar (drawn only when stderr is a terminal), cancelled by Ctrl-C: while the
 // object lives, SIGINT sets a flag instead of ending the program, so the running request is

@@ -26,7 +26,8 @@ public:
     bool configure(const CSystemAttributes* project)
     {
         m_store = openDesktopSettings();
-        return configurePanelLink(linkOptions(), m_link, m_store.get(), project, m_context.prompt());
+        return configurePanelLink(
+            linkOptionsFor(m_context), m_link, m_store.get(), project, m_context.prompt());
     }
 
     PanelLink& link() { return m_link; }

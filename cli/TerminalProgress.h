@@ -1,6 +1,7 @@
 #pragma once
 // Progress of long work as a one-line bar on stderr, drawn only when stderr is a terminal and
-// at most ten times a second; elsewhere it shows nothing. Never cancels.
+// at most ten times a second, and cleared when the work ends; elsewhere it shows nothing.
+// Lines printed meanwhile (TerminalOutput) stand above it. Never cancels.
 // [UI thread]: the thread that runs the command.
 #include "project/ProgressSink.h"
 

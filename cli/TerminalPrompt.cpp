@@ -1,5 +1,7 @@
 #include "cli/TerminalPrompt.h"
 
+#include "cli/TerminalOutput.h"
+
 #include <unistd.h>
 
 #include <cctype>
@@ -28,8 +30,7 @@ void TerminalPrompt::show(const std::string& text, bool isError)
     m_messages.push_back(text);
     if (m_quiet && !isError)
         return;
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
+    TerminalOutput::stderrOutput().line(text);
 }
 
 void TerminalPrompt::note(const std::string& text)
@@ -64,6 +65,8 @@ TerminalPrompt::Choice TerminalPrompt::ask(
             true);
         return withCancel ? Choice::Cancel : Choice::No;
     }
+    // The answer is typed on the line the bar would take.
+    TerminalOutput::stderrOutput().clearBar();
     for (;;) {
         std::fprintf(stderr, "%s\n[%s/%s%s] ", text.c_str(), yes, no, withCancel ? "/Cancel" : "");
         std::fflush(stderr);

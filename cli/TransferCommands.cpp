@@ -6,6 +6,7 @@
 #include "cli/CommandRegistry.h"
 #include "cli/LinkOptions.h"
 #include "cli/ProjectFiles.h"
+#include "cli/TerminalOutput.h"
 #include "document/ProjectFileNames.h"
 #include "panelops/PanelProjectImage.h"
 #include "panelops/ReadFromPanel.h"
@@ -15,32 +16,50 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace qvr::cli {
 
 namespace {
 
 // The status line as lines on stderr when no bar can show it; the bar and Cancel pass through.
-// A status line that only repeats the message just shown (the dialogs show both, sometimes in
-// two spellings) is not printed again: each failure is said once.
+// In a log, a status line that only counts on ("Sending Message ...2 of 5003") is printed once
+// per tenth of the bar at most. A status line that only repeats the message just shown (the
+// dialogs show both, sometimes in two spellings) is not printed again: each failure is said once.
 class StatusLines final : public IProgressSink {
 public:
     StatusLines(IProgressSink& bar, const TerminalPrompt& prompt, bool quiet)
         : m_bar(bar)
         , m_prompt(prompt)
-        , m_asLines(::isatty(STDERR_FILENO) != 1)
+        , m_asLines(!TerminalOutput::stderrOutput().isTerminal())
         , m_quiet(quiet)
     {
     }
-    void setRange(int minimum, int maximum) override { m_bar.setRange(minimum, maximum); }
-    void setValue(int value) override { m_bar.setValue(value); }
+    void setRange(int minimum, int maximum) override
+    {
+        m_minimum = minimum;
+        m_maximum = maximum;
+        m_value = minimum;
+        m_printedPercent.reset(); // a new phase: its first status line is printed
+        m_bar.setRange(minimum, maximum);
+    }
+    void setValue(int value) override
+    {
+        m_value = value;
+        m_bar.setValue(value);
+    }
     void setText(const std::string& text) override
     {
-        if (m_asLines && !m_quiet && !text.empty() && text != m_last && !repeatsLastMessage(text))
+        if (m_asLines && !m_quiet && !text.empty() && text != m_last && !repeatsLastMessage(text)
+            && dueForALine(text)) {
+            m_printedPercent = percent();
+            m_printedCounter = counterOf(text);
             line(text);
+        }
         m_last = text;
         m_bar.setText(text);
     }
@@ -48,13 +67,31 @@ public:
 
     void line(const std::string& text) const
     {
-        if (m_quiet)
-            return;
-        std::fprintf(stderr, "%s\n", text.c_str());
-        std::fflush(stderr);
+        if (!m_quiet)
+            TerminalOutput::stderrOutput().line(text);
     }
 
 private:
+    int percent() const
+    {
+        const long long span = m_maximum > m_minimum ? m_maximum - m_minimum : 1;
+        return static_cast<int>(std::clamp<long long>(m_value - m_minimum, 0, span) * 100 / span);
+    }
+    // "Sending Message ..." of "Sending Message ...2 of 5003": what stays while the count goes on.
+    static std::string counterOf(const std::string& text)
+    {
+        const auto digit = text.find_first_of("0123456789");
+        return digit == std::string::npos ? std::string() : text.substr(0, digit);
+    }
+    // A new kind of status line is printed; one that only counts on when the phase is new, the
+    // bar went back, or a tenth has passed since the last line.
+    bool dueForALine(const std::string& text) const
+    {
+        const std::string counter = counterOf(text);
+        if (counter.empty() || counter != m_printedCounter || !m_printedPercent)
+            return true;
+        return percent() < *m_printedPercent || percent() >= *m_printedPercent + 10;
+    }
     static std::string comparable(std::string text)
     {
         for (char& c : text)
@@ -76,6 +113,11 @@ private:
     bool m_asLines;
     bool m_quiet;
     std::string m_last;
+    int m_minimum = 0;
+    int m_maximum = 100;
+    int m_value = 0;
+    std::optional<int> m_printedPercent;
+    std::string m_printedCounter;
 };
 
 // What a panel command of this file needs: the link set up from the options, and the sinks.
@@ -88,7 +130,8 @@ struct LinkSession {
     bool configure(CliContext& context, const CSystemAttributes* project)
     {
         settingsStore = openDesktopSettings();
-        return configurePanelLink(linkOptions(), link, settingsStore.get(), project, context.prompt());
+        return configurePanelLink(
+            linkOptionsFor(context), link, settingsStore.get(), project, context.prompt());
     }
     TransferMode mode() const
     {

@@ -121,6 +121,11 @@ bool CSerialComm::CreateQVRSocket()
         m_ipAddress, m_tcpPort, std::chrono::milliseconds(m_timing.connectTimeoutMs), m_abort.get());
 }
 
+const qvr::ConnectFailure& CSerialComm::lastConnectFailure() const
+{
+    return m_tcp->lastConnectFailure();
+}
+
 bool CSerialComm::isSocketOpen() const
 {
     return m_tcp->isOpen();

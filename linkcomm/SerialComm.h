@@ -17,6 +17,7 @@
 #include "linkcomm/LinkTrace.h"
 #include "linkcomm/SerialTransport.h"
 #include "linkcomm/TransferEngine.h"
+#include "linkcomm/WireDiagnosis.h"
 
 #include <atomic>
 #include <chrono>
@@ -34,6 +35,7 @@ class AbortSignal;
 class ILinkPrompt;
 class IUploadProgress;
 class TcpTransport;
+struct ConnectFailure;
 
 // How a TCP link paces its exchanges.
 enum class EthernetPacing {
@@ -162,6 +164,11 @@ public:
     std::string comPortDevice(int32_t port) const;
     // Why the last open of the COM port failed (reason None after a success).
     const qvr::PortOpenFailure& lastOpenFailure() const { return m_openFailure; }
+    // Why the last TCP connect failed (reason None after a success).
+    const qvr::ConnectFailure& lastConnectFailure() const;
+    // What the line showed during the last exchange of the last request: attempts, bytes,
+    // frames, bad checksums, other addresses. Read once the request has ended.
+    const qvr::WireObservation& lastWireObservation() const { return m_observed; }
     void setTiming(const qvr::LinkTiming& timing) { m_timing = timing; }
     const qvr::LinkTiming& timing() const { return m_timing; }
     void setEthernetPacing(qvr::EthernetPacing pacing);
@@ -246,6 +253,7 @@ private:
     qvr::Frame m_transmit;
     qvr::FrameParser m_receiver;
     qvr::Frame m_lastReply;
+    qvr::WireObservation m_observed;
 
     // Transports.
     qvr::SerialTransport m_serial;

@@ -75,7 +75,9 @@ uint32_t CSerialComm::exchange(uint8_t code, const uint8_t* data, std::size_t le
 uint32_t CSerialComm::SendMyMessage(uint8_t attempts, uint32_t ticks)
 {
     const uint32_t allowed = attempts == 0 ? 1 : attempts;
+    m_observed = {};
     for (uint32_t attempt = 1;; ++attempt) {
+        ++m_observed.attempts;
         uint32_t result = status::kSuccess;
         if (m_mode == kModePacketDriver)
             result = ProcessMessageEthernet(ticks);
@@ -132,6 +134,7 @@ uint32_t CSerialComm::ProcessReply(ITransport& transport, Deadline deadline, boo
         const IoStatus io = transport.read({buffer, want}, got, deadline, m_abort.get());
         if (io != IoStatus::Ok)
             return statusForIo(io, closedIsTimeOut);
+        m_observed.bytesReceived += static_cast<uint32_t>(got);
         const std::size_t skippedBefore = m_receiver.skipped();
         const std::size_t used = m_receiver.feed(buffer, got);
         // Noise before the start byte comes first in a read; bytes after the frame come last.
@@ -142,6 +145,7 @@ uint32_t CSerialComm::ProcessReply(ITransport& transport, Deadline deadline, boo
             trace(TraceDirection::Discarded, {buffer + used, got - used});
     }
     m_lastReply = m_receiver.frame();
+    m_observed.noteFrame(m_lastReply, m_transmit.address());
     trace(TraceDirection::Received, m_lastReply.wire());
     return VerifyReply();
 }

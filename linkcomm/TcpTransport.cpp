@@ -1,6 +1,7 @@
 #include "linkcomm/TcpTransport.h"
 
 #include "linkcomm/FdIo.h"
+#include "linkcomm/HostResolver.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -16,62 +17,127 @@ namespace qvr {
 
 namespace {
 
-// Fills `storage` from a numeric address; returns the address length, 0 when not numeric.
-socklen_t numericAddress(const std::string& text, uint16_t port, sockaddr_storage& storage)
+ConnectFailure::Reason reasonFor(int error)
 {
-    std::memset(&storage, 0, sizeof storage);
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
-    if (::inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
-        v4->sin_family = AF_INET;
-        v4->sin_port = htons(port);
-        return sizeof(sockaddr_in);
+    switch (error) {
+    case ECONNREFUSED:
+        return ConnectFailure::Reason::Refused;
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case EHOSTDOWN:
+        return ConnectFailure::Reason::NoRoute;
+    case ETIMEDOUT:
+        return ConnectFailure::Reason::TimedOut;
+    case ECANCELED:
+        return ConnectFailure::Reason::Aborted;
+    default:
+        return ConnectFailure::Reason::Other;
     }
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
-    if (::inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
-        v6->sin6_family = AF_INET6;
-        v6->sin6_port = htons(port);
-        return sizeof(sockaddr_in6);
+}
+
+std::string failureDetail(ConnectFailure::Reason reason, const std::string& host, uint16_t port, int error)
+{
+    const std::string where = host + " port " + std::to_string(port);
+    switch (reason) {
+    case ConnectFailure::Reason::NameNotFound:
+        return "The host name \"" + host
+            + "\" was not found: check its spelling, or give the panel's IP address.";
+    case ConnectFailure::Reason::Refused:
+        return "The connection to " + where
+            + " was refused: nothing accepts connections on that port (check the port number, and that the "
+              "panel's Ethernet interface is on).";
+    case ConnectFailure::Reason::NoRoute:
+        return "There is no route to " + host
+            + ": check the network cable and that the computer's address is in the panel's network.";
+    case ConnectFailure::Reason::TimedOut:
+        return "Connecting to " + where
+            + " timed out: no answer from that address (check the address, and that the panel is on and "
+              "connected).";
+    case ConnectFailure::Reason::Aborted:
+    case ConnectFailure::Reason::None:
+        return {};
+    case ConnectFailure::Reason::Other:
+        break;
     }
-    return 0;
+    return "Connecting to " + where + " failed: " + std::strerror(error) + ".";
 }
 
 } // namespace
 
-bool TcpTransport::connect(
-    const std::string& address, uint16_t port, std::chrono::milliseconds limit, const AbortSignal* abort)
+bool TcpTransport::fail(ConnectFailure::Reason reason, const std::string& host, uint16_t port, int error)
 {
-    close();
-    sockaddr_storage storage {};
-    const socklen_t length = address.empty() ? 0 : numericAddress(address, port, storage);
-    if (length == 0) {
-        m_lastError = EINVAL;
-        return false;
-    }
-    const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        m_lastError = errno;
-        return false;
-    }
+    m_lastError = error;
+    m_failure = {reason, host, port, failureDetail(reason, host, port, error)};
+    return false;
+}
+
+int TcpTransport::connectTo(
+    const sockaddr_storage& address, socklen_t length, Deadline deadline, const AbortSignal* abort)
+{
+    const int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
     const int one = 1;
     // Frames are small and each waits for its reply: send them at once.
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&storage), length) != 0 && errno != EINPROGRESS) {
-        m_lastError = errno;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 && errno != EINPROGRESS) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        return error;
     }
     short revents = 0;
-    const WaitResult w = waitForFd(fd, POLLOUT, Clock::now() + limit, abort, &revents);
+    const WaitResult w = waitForFd(fd, POLLOUT, deadline, abort, &revents);
     int error = 0;
     socklen_t errorLength = sizeof error;
     if (w != WaitResult::Ready || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0
         || error != 0) {
-        m_lastError = w == WaitResult::TimedOut ? ETIMEDOUT : (error != 0 ? error : ECONNABORTED);
         ::close(fd);
-        return false;
+        if (w == WaitResult::Aborted)
+            return ECANCELED;
+        return w == WaitResult::TimedOut ? ETIMEDOUT : (error != 0 ? error : ECONNABORTED);
     }
     m_fd = fd;
-    return true;
+    return 0;
+}
+
+bool TcpTransport::connect(
+    const std::string& host, uint16_t port, std::chrono::milliseconds limit, const AbortSignal* abort)
+{
+    close();
+    m_failure = {};
+    const Deadline deadline = Clock::now() + limit;
+    const ResolveResult resolved = resolveHost(host, port, deadline, abort);
+    switch (resolved.outcome) {
+    case ResolveResult::Outcome::Ok:
+        break;
+    case ResolveResult::Outcome::NotFound:
+        return fail(ConnectFailure::Reason::NameNotFound, host, port, EINVAL);
+    case ResolveResult::Outcome::TimedOut:
+        return fail(ConnectFailure::Reason::TimedOut, host, port, ETIMEDOUT);
+    case ResolveResult::Outcome::Aborted:
+        return fail(ConnectFailure::Reason::Aborted, host, port, ECANCELED);
+    case ResolveResult::Outcome::Failed:
+        m_lastError = EINVAL;
+        m_failure = {ConnectFailure::Reason::Other, host, port,
+            "The host name \"" + host + "\" could not be looked up: " + resolved.error + "."};
+        return false;
+    }
+    // Each address in turn, within the one limit; the most telling failure is kept (a refusal
+    // or a missing route says more than a time-out of a later address).
+    int error = ETIMEDOUT;
+    for (const ResolvedAddress& a : resolved.addresses) {
+        const int e = connectTo(a.address, a.length, deadline, abort);
+        if (e == 0)
+            return true;
+        if (e == ECANCELED)
+            return fail(ConnectFailure::Reason::Aborted, host, port, e);
+        if (error == ETIMEDOUT || e != ETIMEDOUT)
+            error = e;
+        if (Clock::now() >= deadline)
+            break;
+    }
+    return fail(reasonFor(error), host, port, error);
 }
 
 void TcpTransport::close()

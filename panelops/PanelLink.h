@@ -149,6 +149,9 @@ public:
 private:
     uint32_t applyPort(const PortSettings& port, CHECKSUM_TYPE checksum);
     bool lockTarget(const PortSettings& port);
+    // The line after the system's text: why the port or connection failed, or what the line
+    // showed during the failed exchange; "" when there is nothing to add.
+    std::string linkDetail(uint32_t status) const;
     bool initializeWith(const PortSettings& port, CHECKSUM_TYPE checksum);
     std::string describe(const PortSettings& port, CHECKSUM_TYPE checksum, uint16_t address) const;
     uint32_t waitForResult();

@@ -3,6 +3,7 @@
 
 #include "linkcomm/LinkEnums.h"
 #include "linkcomm/ProtocolCodes.h"
+#include "linkcomm/TcpTransport.h"
 
 #include <cstdio>
 
@@ -54,8 +55,14 @@ const char* stopBitsName(uint8_t stopBits)
 // Statuses whose usual cause is a wrong port, address, line setting or checksum kind.
 bool pointsAtSettings(uint32_t s)
 {
-    return s == status::kTimeOut || s == status::kTransmissionError || s == status::kPortOpenFailed
-        || s == status::kPortAccessDenied;
+    return s == status::kTimeOut || s == status::kChecksumError || s == status::kTransmissionError
+        || s == status::kPortOpenFailed || s == status::kPortAccessDenied;
+}
+
+// An IPv6 address in brackets, so that its port stands apart: "[::1]:10000".
+std::string hostForDisplay(const std::string& host)
+{
+    return host.find(':') != std::string::npos && host.front() != '[' ? "[" + host + "]" : host;
 }
 
 } // namespace
@@ -64,7 +71,7 @@ std::string PanelLink::describe(const PortSettings& port, CHECKSUM_TYPE checksum
 {
     std::string text;
     if (port.port == kLinkPortEthernet) {
-        text = "Ethernet " + m_settings.ethernet.addressText + ":"
+        text = "Ethernet " + hostForDisplay(m_settings.ethernet.addressText) + ":"
             + std::to_string(m_settings.ethernet.tcpPort);
     } else {
         const std::string device = m_comm->comPortDevice(port.port);
@@ -93,13 +100,21 @@ std::string PanelLink::statusText(uint32_t s) const
         return text + "\n" + m_targetLock.failure();
     if (text.empty() || !pointsAtSettings(s))
         return text;
-    if (s == status::kPortOpenFailed || s == status::kPortAccessDenied) {
-        const std::string& detail = m_comm->lastOpenFailure().detail;
-        if (!detail.empty())
-            text += "\n" + detail;
-    }
+    if (const std::string detail = linkDetail(s); !detail.empty())
+        text += "\n" + detail;
     return text
         + "\n\nLink settings used: " + describe(m_usedPort, m_usedChecksum, m_comm->GetPanelAddress());
+}
+
+std::string PanelLink::linkDetail(uint32_t s) const
+{
+    if (s == status::kPortOpenFailed || s == status::kPortAccessDenied)
+        return m_comm->lastOpenFailure().detail;
+    const bool tcp = m_usedPort.port == kLinkPortEthernet;
+    if (tcp && s == status::kTransmissionError
+        && m_comm->lastConnectFailure().reason != ConnectFailure::Reason::None)
+        return m_comm->lastConnectFailure().detail;
+    return wireDiagnosis(m_comm->lastWireObservation(), {m_usedChecksum, m_comm->GetPanelAddress(), tcp});
 }
 
 void PanelLink::showStatus(uint32_t s) const

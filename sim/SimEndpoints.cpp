@@ -20,56 +20,78 @@ std::string systemError(const std::string& what)
     return what + ": " + std::strerror(errno);
 }
 
-std::optional<in_addr> parseIpv4(const std::string& host)
+// "127.0.0.1", "localhost", "::1" or "[::1]" as a socket address (port not set yet).
+std::optional<sockaddr_storage> parseHost(const std::string& host)
 {
-    in_addr addr {};
+    sockaddr_storage storage {};
     const std::string text = host == "localhost" ? "127.0.0.1" : host;
-    if (inet_pton(AF_INET, text.c_str(), &addr) != 1)
-        return std::nullopt;
-    return addr;
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+    if (inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        return storage;
+    }
+    const bool bracketed = text.size() > 2 && text.front() == '[' && text.back() == ']';
+    const std::string v6text = bracketed ? text.substr(1, text.size() - 2) : text;
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+    if (inet_pton(AF_INET6, v6text.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        return storage;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 bool isLoopbackHost(const std::string& host)
 {
-    const auto addr = parseIpv4(host);
-    return addr && (ntohl(addr->s_addr) >> 24) == 127;
+    const auto addr = parseHost(host);
+    if (!addr)
+        return false;
+    if (addr->ss_family == AF_INET6)
+        return IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(&*addr)->sin6_addr);
+    return (ntohl(reinterpret_cast<const sockaddr_in*>(&*addr)->sin_addr.s_addr) >> 24) == 127;
 }
 
 std::optional<TcpListener> openTcpListener(
     const std::string& host, uint16_t port, bool allowRemote, std::string& error)
 {
-    const auto addr = parseIpv4(host);
+    auto addr = parseHost(host);
     if (!addr) {
-        error = "not an IPv4 address: " + host;
+        error = "not an IPv4 or IPv6 address: " + host;
         return std::nullopt;
     }
     if (!allowRemote && !isLoopbackHost(host)) {
         error = "refusing the non-loopback address " + host + " (use --allow-remote)";
         return std::nullopt;
     }
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const bool v6 = addr->ss_family == AF_INET6;
+    const int fd = ::socket(addr->ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         error = systemError("socket");
         return std::nullopt;
     }
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in sa {};
-    sa.sin_family = AF_INET;
-    sa.sin_addr = *addr;
-    sa.sin_port = htons(port);
-    socklen_t length = sizeof sa;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 16) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &length) != 0) {
+    if (v6)
+        reinterpret_cast<sockaddr_in6*>(&*addr)->sin6_port = htons(port);
+    else
+        reinterpret_cast<sockaddr_in*>(&*addr)->sin_port = htons(port);
+    socklen_t length = v6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&*addr), length) != 0 || ::listen(fd, 16) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&*addr), &length) != 0) {
         error = systemError("cannot listen on " + host + ":" + std::to_string(port));
         ::close(fd);
         return std::nullopt;
     }
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &sa.sin_addr, text, sizeof text);
-    return TcpListener {fd, text, ntohs(sa.sin_port)};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (v6) {
+        const auto* sa = reinterpret_cast<const sockaddr_in6*>(&*addr);
+        inet_ntop(AF_INET6, &sa->sin6_addr, text, sizeof text);
+        return TcpListener {fd, text, ntohs(sa->sin6_port)};
+    }
+    const auto* sa = reinterpret_cast<const sockaddr_in*>(&*addr);
+    inet_ntop(AF_INET, &sa->sin_addr, text, sizeof text);
+    return TcpListener {fd, text, ntohs(sa->sin_port)};
 }
 
 std::optional<PtyMaster> openPtyMaster(std::string& error)

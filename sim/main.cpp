@@ -176,7 +176,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvrpanel-sim: %s\n", sim.lastError().c_str());
         return 1;
     }
-    std::printf("TCP %s %u\n", hostPort->first == "localhost" ? "127.0.0.1" : hostPort->first.c_str(), *port);
+    std::string shownHost = hostPort->first == "localhost" ? "127.0.0.1" : hostPort->first;
+    if (shownHost.size() > 2 && shownHost.front() == '[' && shownHost.back() == ']')
+        shownHost = shownHost.substr(1, shownHost.size() - 2);
+    std::printf("TCP %s %u\n", shownHost.c_str(), *port);
     if (options.pty) {
         const auto path = sim.servePty();
         if (!path) {

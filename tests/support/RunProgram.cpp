@@ -5,10 +5,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -114,7 +118,9 @@ SimProcess::SimProcess(const std::vector<std::string>& arguments)
 {
     // Its output goes to a file, so the program never writes into a pipe nobody reads.
     const auto output = runFolder("sim") / "stdout";
-    std::vector<std::string> all {"--tcp", "127.0.0.1:0"};
+    std::vector<std::string> all;
+    if (std::find(arguments.begin(), arguments.end(), "--tcp") == arguments.end())
+        all = {"--tcp", "127.0.0.1:0"};
     all.insert(all.end(), arguments.begin(), arguments.end());
     const std::string program = programPath("qvrpanel-sim");
     auto argv = argvOf(program, all);
@@ -152,6 +158,64 @@ bool SimProcess::stop()
     ::waitpid(m_pid, &status, 0);
     m_pid = -1;
     return WIFEXITED(status);
+}
+
+ProgramResult runProgramOnTerminal(const std::string& program, const std::vector<std::string>& args,
+    const std::map<std::string, std::string>& environment)
+{
+    ProgramResult result;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128] = {};
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0
+        || ::ptsname_r(master, name, sizeof name) != 0) {
+        if (master >= 0)
+            ::close(master);
+        return result;
+    }
+    const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios t {};
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t); // the bytes as written, no newline translation
+    ::tcsetattr(slave, TCSANOW, &t);
+    winsize size {};
+    size.ws_col = 100;
+    size.ws_row = 30;
+    ::ioctl(slave, TIOCSWINSZ, &size);
+
+    const std::string path = programPath(program);
+    const auto dir = runFolder("tty");
+    auto argv = argvOf(path, args);
+    std::vector<std::string> env = environmentWith(environment);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    pid_t pid = -1;
+    const bool started = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(slave);
+    if (started) {
+        // Read until the program's end closes the terminal's last writer (EIO).
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0 && !(n < 0 && errno == EINTR))
+                break;
+            if (n > 0)
+                result.err.append(buffer, static_cast<size_t>(n));
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    ::close(master);
+    result.out = slurp(dir / "out");
+    return result;
 }
 
 } // namespace qvr::test

@@ -21,6 +21,11 @@ struct ProgramResult {
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
     const std::map<std::string, std::string>& environment = {});
 
+// The same with stderr on a pseudo-terminal (raw, 100 columns), as a user at a terminal sees
+// it: `err` holds every byte written there, bar redraws included.
+ProgramResult runProgramOnTerminal(const std::string& program, const std::vector<std::string>& args,
+    const std::map<std::string, std::string>& environment = {});
+
 inline ProgramResult runQvrctl(
     const std::vector<std::string>& args, const std::map<std::string, std::string>& environment = {})
 {
@@ -30,7 +35,8 @@ inline ProgramResult runQvrctl(
 // A qvrpanel-sim process on 127.0.0.1 (port 0: a free port), stopped when the object goes.
 class SimProcess {
 public:
-    // Starts `qvrpanel-sim --tcp 127.0.0.1:0` with the extra arguments and waits for READY.
+    // Starts `qvrpanel-sim --tcp 127.0.0.1:0` (unless the arguments give --tcp) with the extra
+    // arguments and waits for READY.
     explicit SimProcess(const std::vector<std::string>& arguments = {});
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
