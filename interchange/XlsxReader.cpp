@@ -10,11 +10,16 @@
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -58,12 +63,13 @@ private:
 };
 
 // The parser looks at the character after the text when a damaged part ends in the middle of a
-// token: the part is given a terminating zero that it may see but that is not part of the text.
+// token, so the text must be followed by a zero it may see. The zip reader already ends each part
+// with one (counted in the size); a part without it gets one.
 template<typename Handler> void parseXml(std::vector<unsigned char>& xml, Handler& handler)
 {
-    const size_t size = xml.size();
-    xml.push_back('\0');
-    orcus::sax_parser<Handler> parser(reinterpret_cast<const char*>(xml.data()), size, handler);
+    if (xml.empty() || xml.back() != '\0')
+        xml.push_back('\0');
+    orcus::sax_parser<Handler> parser(reinterpret_cast<const char*>(xml.data()), xml.size() - 1, handler);
     parser.parse();
 }
 
@@ -317,6 +323,47 @@ void readWorkbook(orcus::zip_archive& archive, SheetRowCollector& collector)
     parseXml(part, sheet);
 }
 
+// The zip reader makes room for a part at the size its directory entry claims, before it
+// inflates anything: a small damaged or hostile file could claim gigabytes. The directory is
+// looked at first, and a part larger than any table needs is refused.
+constexpr uint64_t kMaxPartSize = 256ull << 20;
+
+uint32_t littleEndian(std::string_view bytes, size_t at, size_t width)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i)
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+std::optional<std::string> oversizedPart(std::string_view zip)
+{
+    constexpr size_t kEndRecordSize = 22;
+    constexpr size_t kEntrySize = 46;
+    if (zip.size() < kEndRecordSize)
+        return std::nullopt; // the zip reader gives its own reason
+    const size_t searchFrom = zip.size() > kEndRecordSize + 0xFFFF ? zip.size() - kEndRecordSize - 0xFFFF : 0;
+    const size_t end = zip.rfind(std::string_view("PK\x05\x06", 4));
+    if (end == std::string_view::npos || end < searchFrom || end + kEndRecordSize > zip.size())
+        return std::nullopt;
+    const size_t count = littleEndian(zip, end + 10, 2);
+    size_t at = littleEndian(zip, end + 16, 4);
+    for (size_t i = 0; i < count && at + kEntrySize <= zip.size(); ++i) {
+        if (littleEndian(zip, at, 4) != 0x02014b50)
+            break;
+        const uint32_t size = littleEndian(zip, at + 24, 4);
+        const size_t nameLength = littleEndian(zip, at + 28, 2);
+        if (size > kMaxPartSize) {
+            const std::string_view name
+                = zip.substr(at + kEntrySize, std::min(nameLength, zip.size() - at - kEntrySize));
+            return "the part " + std::string(name) + " claims " + std::to_string(size)
+                + " bytes, more than a workbook of a table holds";
+        }
+        at += kEntrySize + nameLength + littleEndian(zip, at + 30, 2) + littleEndian(zip, at + 32, 2);
+    }
+    return std::nullopt;
+}
+
 template<typename Stream>
 WorkbookReadResult readXlsx(Stream& stream, size_t maxColumns, const SheetRowFn& onRow)
 {
@@ -342,18 +389,25 @@ WorkbookReadResult readXlsx(Stream& stream, size_t maxColumns, const SheetRowFn&
 
 WorkbookReadResult readXlsxFile(const std::filesystem::path& path, size_t maxColumns, const SheetRowFn& onRow)
 {
-    try {
-        orcus::zip_archive_stream_fd stream(path.c_str());
-        return readXlsx(stream, maxColumns, onRow);
-    } catch (const std::exception& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (in)
+        bytes << in.rdbuf();
+    if (!in) {
         WorkbookReadResult result;
-        result.reason = error.what();
+        result.reason = std::strerror(errno);
         return result;
     }
+    return readXlsxBytes(bytes.view(), maxColumns, onRow);
 }
 
 WorkbookReadResult readXlsxBytes(std::string_view bytes, size_t maxColumns, const SheetRowFn& onRow)
 {
+    if (const std::optional<std::string> refusal = oversizedPart(bytes)) {
+        WorkbookReadResult result;
+        result.reason = *refusal;
+        return result;
+    }
     orcus::zip_archive_stream_blob stream(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return readXlsx(stream, maxColumns, onRow);
 }

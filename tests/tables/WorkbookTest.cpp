@@ -170,7 +170,19 @@ TEST(Workbook, WrongNamesEmptySheetsAndDamagedFilesAreRefused)
 {
     const auto dir = test::scratchDir("xlsx-refusals");
     ASSERT_EQ(runPython(dir,
-                  "import openpyxl\nopenpyxl.Workbook().save('" + (dir / "empty.xlsx").string() + "')\n"),
+                  "import openpyxl\n"
+                  "openpyxl.Workbook().save('"
+                      + (dir / "empty.xlsx").string()
+                      + "')\n"
+                        "data = bytearray(open('"
+                      + (dir / "empty.xlsx").string()
+                      + "', 'rb').read())\n"
+                        "at = data.find(b'PK\\x01\\x02')\n"
+                        "while at >= 0:\n"
+                        "    data[at + 24:at + 28] = (0x7FFFFFFF).to_bytes(4, 'little')\n"
+                        "    at = data.find(b'PK\\x01\\x02', at + 4)\n"
+                        "open('"
+                      + (dir / "huge.xlsx").string() + "', 'wb').write(data)\n"),
         0);
     test::writeText(dir / "damaged.xlsx", "PK\x03\x04 not really a workbook");
     test::writeText(dir / "table.csv", test::messageHeader());
@@ -182,6 +194,8 @@ TEST(Workbook, WrongNamesEmptySheetsAndDamagedFilesAreRefused)
         {"table.csv", tabletext::kUnableToOpenExcel},
         {"empty.xlsx", tabletext::kExcelEmpty},
         {"damaged.xlsx", tabletext::kUnableToOpenExcel},
+        // Its directory claims 2 GiB parts: refused before anything is allocated for them.
+        {"huge.xlsx", std::string(tabletext::kUnableToOpenExcel) + "\nthe part "},
         {"missing.xls", tabletext::kUnableToOpenExcel},
     };
     for (const Case& c : cases) {
