@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace qvr::cli {
@@ -151,6 +152,12 @@ int runFromJson(CliContext& context, const std::string& input, const std::string
         input == "-" ? stdin : std::fopen(input.c_str(), "rb"), close);
     if (!file) {
         context.prompt().note("Unable to read " + input + ": " + std::strerror(errno));
+        return kExitFailure;
+    }
+    // A folder opens, and then reads as an empty document: say what it is.
+    std::error_code ec;
+    if (input != "-" && std::filesystem::is_directory(input, ec)) {
+        context.prompt().note("Unable to read " + input + ": is a folder");
         return kExitFailure;
     }
     auto contents = std::make_unique<ProjectFileContents>();

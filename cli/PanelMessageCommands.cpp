@@ -95,8 +95,12 @@ private:
     IProgressSink& m_sink;
 };
 
-constexpr const char* kTextUploadFailed
-    = "The driver image was not uploaded: the file could not be read or the panel did not take a packet.";
+constexpr const char* kTextUploadFileFault
+    = "The driver image was not uploaded: the file cannot be uploaded as it is (see above). Nothing was "
+      "sent to the panel.";
+constexpr const char* kTextUploadPanelFault
+    = "The driver image was not uploaded: the panel did not take a packet. The file is sound; the panel "
+      "holds an unfinished upload.";
 
 int runUploadDriver(CliContext& context, const std::string& file, bool plc)
 {
@@ -113,7 +117,9 @@ int runUploadDriver(CliContext& context, const std::string& file, bool plc)
     // The status table has no text for a failed upload; its default ("check the cable") would
     // mislead after a file that could not be opened or read.
     if (result == status::kUploadFailed)
-        context.prompt().Error(kTextUploadFailed);
+        context.prompt().Error(link.comm().lastUploadFault() == CSerialComm::UploadFault::File
+                ? kTextUploadFileFault
+                : kTextUploadPanelFault);
     else
         link.showStatus(result);
     return result == 0 ? kExitOk : kExitFailure;

@@ -9,9 +9,12 @@ bool loadProjectFile(CliContext& context, const std::string& path, CQVRProApp& a
     const ProjectLocation location = ProjectLocation::fromPath(path);
     app.SetFolder(location.folder);
     app.SetFileName(location.fileName);
-    if (LoadProject(app, false, context.prompt(), &context.progress()))
+    std::string detail;
+    if (LoadProject(app, false, context.prompt(), &context.progress(), &detail))
         return true;
     context.prompt().Error(app.GetLastError());
+    if (!detail.empty())
+        context.prompt().note(detail);
     return false;
 }
 

@@ -26,7 +26,11 @@ int runImport(const Q7t31Paths& paths, CliContext& context)
     const ProjectLocation target = ProjectLocation::fromPath(paths.output);
     CQVRProApp app;
     const Q7t31ImportRequest request {paths.input, target.folder, target.fileName};
-    return importQ7t31(app, request, context.prompt(), &context.progress()) ? kExitOk : kExitFailure;
+    // Saved with what could be read, a file with skipped or damaged lines is a partial failure.
+    bool partial = false;
+    return importQ7t31(app, request, context.prompt(), &context.progress(), &partial) && !partial
+        ? kExitOk
+        : kExitFailure;
 }
 
 int runExport(const Q7t31Paths& paths, CliContext& context)

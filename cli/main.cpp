@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -90,8 +91,12 @@ int main(int argc, char** argv)
         if (app.get_subcommands().empty() && scan.path.empty())
             return reportUnknownCommand(app, scan);
         return reportParseError(app, e);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "qvrctl: %s\n", e.what());
+    } catch (const std::bad_alloc&) {
+        // A library's exception text means nothing to the user; say what happened instead.
+        std::fprintf(stderr, "qvrctl: not enough memory to finish the command\n");
+        return kExitFailure;
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "qvrctl: the command stopped on an unexpected internal error\n");
         return kExitFailure;
     }
     if (const std::string failure = standardOutputFailure(); !failure.empty()) {

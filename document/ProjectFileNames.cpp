@@ -1,5 +1,7 @@
 #include "document/ProjectFileNames.h"
 
+#include "base/InputFile.h"
+
 #include "project/NameText.h"
 
 #include <fcntl.h>
@@ -124,8 +126,11 @@ std::optional<ProjectLocation> checkTargetFile(
             return std::nullopt;
     }
     if (!canWriteTarget(path, folder)) {
+        // The system's text, then which file and why on a line of its own.
+        const std::string problem = outputFileProblem(path);
         prompt.Warn(
-            conversion ? path.string() + kTextCouldNotCreateSuffix : std::string(kTextUnableToCreateFile));
+            (conversion ? path.string() + kTextCouldNotCreateSuffix : std::string(kTextUnableToCreateFile))
+            + (problem.empty() ? std::string() : "\n" + fileProblemLine(path, problem)));
         return std::nullopt;
     }
     return location;

@@ -1,6 +1,7 @@
 #include "document/ProjectFileReader.h"
 
 #include "base/ByteReader.h"
+#include "base/InputFile.h"
 #include "document/ProjectFileLayout.h"
 #include "document/ProjectFileNetwork.h"
 #include "document/ProjectFileProgress.h"
@@ -206,7 +207,23 @@ namespace {
 
 ProjectReadResult failed(ProjectFileSection section, const char* text, bool laterRelease = false)
 {
-    return {false, section, text, laterRelease};
+    return {false, section, text, laterRelease, {}};
+}
+
+// Far beyond the largest project (65,535 messages of 255-byte images and a full network), so a
+// file this large is not one and is not read into memory.
+constexpr std::size_t kLargestProjectFile = 64u << 20;
+
+// Why a file's bytes do not read as a project: not one at all (with the command that reads a
+// project JSON when it looks like one), or damaged in a later section.
+std::string whatIsWrongWith(const std::string& bytes, ProjectFileSection section)
+{
+    if (section != ProjectFileSection::Header)
+        return "is damaged or cut short (it reads as a project file up to that part)";
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && bytes[first] == '{')
+        return "is not a project file; this looks like a project JSON: use from-json";
+    return bytes.empty() ? "is empty, not a project file" : "is not a project file";
 }
 
 } // namespace
@@ -233,25 +250,23 @@ ProjectReadResult ProjectFileReader::decode(std::span<const uint8_t> file, Proje
         return failed(ProjectFileSection::TimeOfDay, texts::kTimeOfDayFailed);
     if (!readMessages(in, out, m_progress))
         return failed(ProjectFileSection::MessageList, texts::kMessageListFailed);
-    return {true, ProjectFileSection::None, {}, false};
+    return {true, ProjectFileSection::None, {}, false, {}};
 }
 
 ProjectReadResult ProjectFileReader::read(const std::filesystem::path& path, ProjectFileContents& out)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> bytes;
-    if (file) {
-        file.seekg(0, std::ios::end);
-        const std::streamoff size = file.tellg();
-        file.seekg(0, std::ios::beg);
-        if (size >= 0) {
-            bytes.resize(static_cast<size_t>(size));
-            file.read(reinterpret_cast<char*>(bytes.data()), size);
-        }
+    std::string problem;
+    const auto bytes = readInputFile(path, kLargestProjectFile, problem);
+    if (!bytes) {
+        ProjectReadResult result = failed(ProjectFileSection::File, texts::kReadingFailed);
+        result.detail = fileProblemLine(path, problem);
+        return result;
     }
-    if (!file)
-        return failed(ProjectFileSection::File, texts::kReadingFailed);
-    return decode(bytes, out);
+    ProjectReadResult result = decode(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), out);
+    if (!result.ok && !result.laterRelease)
+        result.detail = fileProblemLine(path, whatIsWrongWith(*bytes, result.failedSection));
+    return result;
 }
 
 } // namespace qvr

@@ -35,6 +35,9 @@ struct ProjectReadResult {
     // The header carries a later version than the program's: the caller shows the stop
     // message kLaterRelease (ProjectFileLayout.h) before the error.
     bool laterRelease = false;
+    // read() only: the line that says which file and why ("/p/x.qvr: no such file", "...: is a
+    // folder", "...: is not a project file"); empty when the section's text says it all.
+    std::string detail;
 };
 
 // The version the program compares a file's version with (major, minor).

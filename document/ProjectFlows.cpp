@@ -62,17 +62,20 @@ bool SaveProject(CQVRProApp& app, IProgressSink* progress, std::string* detail)
     return ok;
 }
 
-bool LoadProject(CQVRProApp& app, bool messagesOnly, IUserPrompt& prompt, IProgressSink* progress)
+bool LoadProject(
+    CQVRProApp& app, bool messagesOnly, IUserPrompt& prompt, IProgressSink* progress, std::string* detail)
 {
     auto contents = std::make_unique<ProjectFileContents>();
     ProjectFileReader reader(progress);
     const ProjectReadResult result = app.GetFileName().empty()
-        ? ProjectReadResult {false, ProjectFileSection::File, texts::kReadingFailed, false}
+        ? ProjectReadResult {false, ProjectFileSection::File, texts::kReadingFailed, false, {}}
         : reader.read(app.GetFilePath(), *contents);
     if (!result.ok) {
         if (result.laterRelease)
             prompt.Error(texts::kLaterRelease);
         app.SetLastError(result.error);
+        if (detail != nullptr)
+            *detail = result.detail;
         return false;
     }
     if (messagesOnly)
@@ -171,11 +174,12 @@ bool ProjectFlows::ImportFromProject()
     const std::string previousFolder = m_app.GetFolder();
     m_app.SetFileName(location->fileName);
     m_app.SetFolder(location->folder);
-    const bool ok = LoadProject(m_app, true, m_prompt, &m_progress);
+    std::string detail;
+    const bool ok = LoadProject(m_app, true, m_prompt, &m_progress, &detail);
     m_app.SetFileName(previousName);
     m_app.SetFolder(previousFolder);
     if (!ok) {
-        m_prompt.Info(m_app.GetLastError());
+        m_prompt.Info(detail.empty() ? m_app.GetLastError() : m_app.GetLastError() + "\n" + detail);
         return false;
     }
     if (m_hooks.pasteImportBuffer)

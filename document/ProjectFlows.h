@@ -42,7 +42,9 @@ bool SaveProject(CQVRProApp& app, IProgressSink* progress = nullptr, std::string
 // On failure the project's last error names the section and nothing else changes. On success,
 // with `messagesOnly` only the import buffer is replaced by the file's messages; otherwise the
 // stored parts of the project are (the header keeps the program's own signature and version).
-bool LoadProject(CQVRProApp& app, bool messagesOnly, IUserPrompt& prompt, IProgressSink* progress = nullptr);
+// `detail` (may be null) receives the line naming the file and why it could not be read.
+bool LoadProject(CQVRProApp& app, bool messagesOnly, IUserPrompt& prompt, IProgressSink* progress = nullptr,
+    std::string* detail = nullptr);
 
 enum class AskProjectMode { Open, Save };
 

@@ -1,6 +1,7 @@
 #include "interchange/Q7t31Flows.h"
 
 #include "base/AtomicFile.h"
+#include "base/InputFile.h"
 #include "document/ProjectFileContents.h"
 #include "document/ProjectFileNames.h"
 #include "document/ProjectFileWriter.h"
@@ -29,30 +30,31 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
+// Larger than any message file of 65,535 messages: a larger file is not read into memory.
+constexpr std::size_t kLargestQ7t31File = 64u << 20;
 
 std::span<const uint8_t> asBytes(const std::string& text)
 {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// The time-of-day file, or nullopt when it is missing or unreadable.
-std::optional<CTodMessageList> readTod(const std::filesystem::path& mesPath)
+// The time-of-day file. Missing: nullopt and no problem. Present but unreadable or too short:
+// nullopt and the line that says why.
+std::optional<CTodMessageList> readTod(const std::filesystem::path& mesPath, std::string& problemLine)
 {
-    const auto bytes = readWholeFile(findTodFile(mesPath));
-    CTodMessageList list;
-    if (!bytes || !q7t31::readTodFile(asBytes(*bytes), list))
+    const std::filesystem::path path = findTodFile(mesPath);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
         return std::nullopt;
-    return list;
+    std::string problem;
+    const auto bytes = readInputFile(path, kLargestQ7t31File, problem);
+    CTodMessageList list;
+    if (bytes && q7t31::readTodFile(asBytes(*bytes), list))
+        return list;
+    problemLine = fileProblemLine(path,
+        bytes ? "holds " + std::to_string(bytes->size()) + " bytes, too few for a time-of-day file"
+              : problem);
+    return std::nullopt;
 }
 
 void showAll(const std::vector<std::string>& texts, IUserPrompt& prompt)
@@ -92,17 +94,20 @@ std::filesystem::path findTodFile(const std::filesystem::path& mesPath)
     return upper;
 }
 
-bool importQ7t31(
-    CQVRProApp& app, const Q7t31ImportRequest& request, IUserPrompt& prompt, IProgressSink* progress)
+bool importQ7t31(CQVRProApp& app, const Q7t31ImportRequest& request, IUserPrompt& prompt,
+    IProgressSink* progress, bool* partial)
 {
+    if (partial != nullptr)
+        *partial = false;
     const auto location = checkTargetFile(
         request.projectFolder, request.projectName, TargetFileCaller::Q7t31Conversion, prompt);
     if (!location)
         return false;
 
-    const auto mesText = readWholeFile(request.mesPath);
+    std::string problem;
+    const auto mesText = readInputFile(request.mesPath, kLargestQ7t31File, problem);
     if (!mesText) {
-        prompt.Error(q7t31::kErrOpenMes);
+        prompt.Error(std::string(q7t31::kErrOpenMes) + "\n" + fileProblemLine(request.mesPath, problem));
         return false;
     }
     q7t31::MesContent mes;
@@ -117,11 +122,18 @@ bool importQ7t31(
     contents.header.SetMasterModel(mes.masterMainType, 0);
     contents.systemAttributes = mes.systemAttributes;
     contents.messages = mes.messages;
-    const std::optional<CTodMessageList> tod = readTod(request.mesPath);
+    std::vector<std::string> damaged = read.damaged;
+    for (const auto& line : damaged)
+        prompt.Warn(fileProblemLine(request.mesPath, line));
+    std::string todProblem;
+    const std::optional<CTodMessageList> tod = readTod(request.mesPath, todProblem);
     if (tod)
         contents.timeOfDay = *tod;
     else
-        prompt.Warn(q7t31::kWarnTodMissing);
+        prompt.Warn(todProblem.empty() ? std::string(q7t31::kWarnTodMissing)
+                                       : std::string(q7t31::kWarnTodMissing) + "\n" + todProblem);
+    if (!todProblem.empty())
+        damaged.push_back(todProblem);
     contents.network.CompleteFromMessages(contents.messages, mes.masterMainType);
 
     // Written before the open project is replaced, so that a failed save changes nothing.
@@ -134,7 +146,9 @@ bool importQ7t31(
     applyToProject(contents, app);
     app.SetFolder(location->folder);
     app.SetFileName(location->fileName);
-    if (tod)
+    if (partial != nullptr)
+        *partial = !damaged.empty();
+    if (tod && damaged.empty())
         prompt.Info(q7t31::kImportSucceeded);
     return true;
 }

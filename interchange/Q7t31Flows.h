@@ -28,8 +28,11 @@ struct Q7t31ImportRequest {
 // reason shown and `app` unchanged, when the name check, the message file or the save fails.
 // A missing or unreadable .TOD is a warning: the project is still saved (without time-of-day
 // messages) and true returned.
+// Every skipped or damaged line of the message file, and a .TOD that exists but cannot be read,
+// is shown as a warning naming it; `partial` (may be null) is then set: the project is saved with
+// what could be read, and the import is a partial failure.
 bool importQ7t31(CQVRProApp& app, const Q7t31ImportRequest& request, IUserPrompt& prompt,
-    IProgressSink* progress = nullptr);
+    IProgressSink* progress = nullptr, bool* partial = nullptr);
 
 // Writes the project as `mesPath` and, beside it, the .TOD file. Each file replaces an old one
 // only when it is whole. Returns false with the failure shown.

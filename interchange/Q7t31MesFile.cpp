@@ -41,6 +41,7 @@ public:
     {
         if (m_pos >= m_text.size())
             return std::nullopt;
+        ++m_number;
         const size_t end = m_text.find('\n', m_pos);
         const size_t stop = end == std::string_view::npos ? m_text.size() : end;
         std::string_view line = m_text.substr(m_pos, stop - m_pos);
@@ -50,10 +51,20 @@ public:
         return line;
     }
 
+    // The 1-based number of the line last handed out.
+    size_t number() const { return m_number; }
+
 private:
     std::string_view m_text;
     size_t m_pos = 0;
+    size_t m_number = 0;
 };
+
+std::string atLine(size_t line, std::optional<uint32_t> message = std::nullopt)
+{
+    return "line " + std::to_string(line) + (message ? " (message " + std::to_string(*message) + ")" : "")
+        + ": ";
+}
 
 // Program numbering of the checksum kind from the file's: 0 -> 1, 1 -> 2, else 0.
 uint8_t checksumKindFromFile(uint8_t fileValue)
@@ -119,7 +130,8 @@ bool readSystemAttributes(LineSource& lines, MesContent& out, MesReadResult& res
     return true;
 }
 
-// The messages: "#NNNN" headers, their data records, the end line.
+// The messages: "#NNNN" headers, their data records, the end line. Every line that is skipped or
+// damaged is named in the result.
 class MessageCollector {
 public:
     MessageCollector(MesContent& out, MesReadResult& result)
@@ -128,32 +140,52 @@ public:
     {
     }
 
-    void header(std::string_view line)
+    void header(std::string_view line, size_t number)
     {
         flush();
-        uint32_t number = 0;
-        if (parseHex(line.substr(1), number)) {
-            m_number = number;
+        uint32_t value = 0;
+        m_line = number;
+        m_badHeader = !parseHex(line.substr(1), value);
+        if (!m_badHeader) {
+            m_number = value;
         } else {
             m_result.messages.push_back(kErrHexPair);
+            damaged(number, std::nullopt,
+                "the message header \"" + std::string(line) + "\" is not a number; its records are skipped");
             m_number.reset();
         }
     }
-    void record(std::string_view line)
+
+    void record(std::string_view line, size_t number)
     {
-        if (appendDataRecord(line, m_buffer) == RecordParse::BadHexPair)
+        if (!m_number) {
+            if (!m_badHeader) // the header's own line already says its records are skipped
+                damaged(number, std::nullopt, "a record outside any message is skipped");
+            return;
+        }
+        if (appendDataRecord(line, m_buffer) == RecordParse::BadHexPair) {
             m_result.messages.push_back(kErrHexPair);
+            damaged(
+                number, m_number, "a hex pair cannot be read; the message keeps only the bytes before it");
+        }
         m_pending = true;
     }
+
     void flush()
     {
         if (m_pending && m_number) {
             CMessage message;
             if (message.SetNumber(*m_number)) {
+                // The image's first byte counts the whole image: fewer bytes mean a cut message.
+                if (!m_buffer.empty() && m_buffer[0] > m_buffer.size())
+                    damaged(m_line, m_number,
+                        "the message's image holds " + std::to_string(m_buffer.size()) + " of its "
+                            + std::to_string(m_buffer[0]) + " bytes");
                 decodeMessageImage(m_buffer, message, m_out.masterMainType);
                 m_out.messages.Add(message);
             } else {
                 m_result.messages.push_back(message.GetLastError());
+                damaged(m_line, m_number, "the message number is out of range; the message is skipped");
             }
         }
         m_pending = false;
@@ -161,9 +193,16 @@ public:
     }
 
 private:
+    void damaged(size_t line, std::optional<uint32_t> message, const std::string& what)
+    {
+        m_result.damaged.push_back(atLine(line, message) + what);
+    }
+
     MesContent& m_out;
     MesReadResult& m_result;
     std::optional<uint32_t> m_number;
+    size_t m_line = 0; // of the current message's header
+    bool m_badHeader = false;
     std::vector<uint8_t> m_buffer;
     bool m_pending = false;
 };
@@ -175,19 +214,36 @@ void readMessages(LineSource& lines, MesContent& out, MesReadResult& result)
         const std::string_view line = trimmed(*raw);
         switch (classifyLine(line)) {
         case LineClass::MessageHeader:
-            collector.header(line);
+            collector.header(line, lines.number());
             break;
         case LineClass::DataRecord:
-            collector.record(line);
+            collector.record(line, lines.number());
             break;
         case LineClass::EndLine:
             collector.flush();
             return;
         case LineClass::Other:
+            if (!line.empty())
+                result.damaged.push_back(atLine(lines.number()) + "the line is not a record and is skipped");
             break;
         }
     }
+    // A message still buffered is kept, but a file without its end line may have lost more.
     collector.flush();
+    result.damaged.push_back(
+        atLine(lines.number() + 1) + "the file ends without its end line; it may be cut short");
+}
+
+// The message count the summary line announces (":" size, count, highest), when it reads.
+std::optional<uint32_t> announcedCount(std::string_view summary, bool family1)
+{
+    summary = trimmed(summary);
+    const size_t sizeDigits = family1 ? 4 : 8;
+    uint32_t count = 0;
+    if (summary.size() < 1 + sizeDigits + 4 || summary.front() != ':'
+        || !parseHex(summary.substr(1 + sizeDigits, 4), count))
+        return std::nullopt;
+    return count;
 }
 
 void writeLine(std::string& out, std::string_view line)
@@ -216,12 +272,18 @@ MesReadResult readMesFile(std::string_view text, MesContent& out)
     LineSource lines(text);
     if (!readStartLine(lines, out, result))
         return result;
-    lines.next(); // the summary line: its figures are derived and not needed
+    // The summary's figures are derived; its count only tells whether messages went missing.
+    const auto summary = lines.next();
+    const size_t summaryLine = lines.number();
     if (!readSystemAttributes(lines, out, result)) {
         result.messages.push_back(kErrSystemAttributes);
         return result;
     }
     readMessages(lines, out, result);
+    const auto announced = summary ? announcedCount(*summary, isFamily1(out.masterMainType)) : std::nullopt;
+    if (announced && *announced > out.messages.GetCount())
+        result.damaged.push_back(atLine(summaryLine) + "the file announces " + std::to_string(*announced)
+            + " messages, " + std::to_string(out.messages.GetCount()) + " were read");
     result.ok = true;
     return result;
 }

@@ -27,6 +27,10 @@ struct MesReadResult {
     bool ok = false;
     // The texts to show, in order. On success they are warnings about records cut short.
     std::vector<std::string> messages;
+    // Every line that was skipped or damaged, with its line number, the message it belongs to
+    // and what was wrong ("line 9 (message 3): a hex pair cannot be read; ..."). A read with any
+    // is a partial one, even when it succeeds.
+    std::vector<std::string> damaged;
 };
 
 // Reads the text of a .MES file. On failure `out` may be partly filled and must be dropped.

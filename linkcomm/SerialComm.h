@@ -155,8 +155,14 @@ public:
     // 0 success; 25 first record not at the expected address; 26 file unreadable, a record too
     // long for a packet, or a packet failed; 32 the worker could not start; 17 while another
     // request runs; 212 cancelled through the progress sink. `progress` may be null.
+    // The whole file is checked first: a damaged one (bad checksum, wrong byte count, missing end
+    // record, image shorter than it declares...) is refused with 26 and a notice naming the line
+    // and what is wrong, before anything is sent.
     uint32_t UploadDriverExecToPanel(
         const std::string& path, qvr::IUploadProgress* progress, bool plcVariant);
+    // Which side the last upload's failure came from: the file (nothing was sent) or the panel.
+    enum class UploadFault { None, File, Panel };
+    UploadFault lastUploadFault() const { return m_uploadFault; }
 
     // ---- Our additions [UI thread, while no request runs] ---------------------------------------
     // Device path of "COM n" (defaults /dev/ttyS0 for COM1 ...); any path (a pty) may be set.
@@ -228,6 +234,7 @@ private:
 
     // Settings.
     qvr::TransferContext m_context; // continuation members, PLC number, screen id, counts
+    UploadFault m_uploadFault = UploadFault::None;
     qvr::SerialLineSettings m_line;
     uint32_t m_fBinary = 1;
     uint32_t m_fParity = 1;

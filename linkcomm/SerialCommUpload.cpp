@@ -1,6 +1,7 @@
 // CSerialComm: uploading a driver image from S-records, packet by packet, through the worker.
 #include "linkcomm/SerialComm.h"
 
+#include "linkcomm/SRecordCheck.h"
 #include "linkcomm/SRecordReader.h"
 #include "linkcomm/UploadProgress.h"
 
@@ -52,18 +53,30 @@ int clampPercent(uint64_t value)
 uint32_t CSerialComm::UploadDriverExecToPanel(
     const std::string& path, IUploadProgress* progress, bool plcVariant)
 {
+    m_uploadFault = UploadFault::File;
     const std::string file = plcVariant ? path + ".PLC" : path;
     std::error_code error;
     const uint64_t fileSize = std::filesystem::file_size(file, error);
     std::ifstream input(file, std::ios::binary);
-    if (!input) {
+    if (!input || std::filesystem::is_directory(file, error)) {
         notice("Unable to open " + file + " file");
         return status::kUploadFailed;
     }
+    // Checked whole before the first byte goes out: a refusal leaves the panel untouched. An image
+    // that starts at the wrong address has the system's own status and message.
+    if (const auto problem = checkSRecordFile(input, plcVariant)) {
+        if (problem->wrongStart)
+            return status::kStartAddressMismatch;
+        notice(file + ": " + describeSRecordProblem(*problem));
+        return status::kUploadFailed;
+    }
+    input.clear();
+    input.seekg(0);
     SRecordReader reader(input, plcVariant);
     const uint32_t opened = reader.open();
     if (opened != status::kSuccess)
         return opened;
+    m_uploadFault = UploadFault::Panel;
     if (progress != nullptr) {
         progress->setRange(0, 100);
         progress->setPosition(0);
@@ -73,8 +86,10 @@ uint32_t CSerialComm::UploadDriverExecToPanel(
     EvenPacketer even;
     for (;;) {
         SRecordReader::Packet next;
-        if (reader.nextPacket(next) != status::kSuccess)
+        if (reader.nextPacket(next) != status::kSuccess) {
+            m_uploadFault = UploadFault::File;
             return status::kUploadFailed;
+        }
         const bool last = (next.flags & packet::kLast) != 0;
         run.readerPercent = next.percent;
         uint32_t result = status::kSuccess;
@@ -92,8 +107,10 @@ uint32_t CSerialComm::UploadDriverExecToPanel(
         }
         if (result != status::kSuccess)
             return result;
-        if (last)
+        if (last) {
+            m_uploadFault = UploadFault::None;
             return status::kSuccess;
+        }
     }
 }
 

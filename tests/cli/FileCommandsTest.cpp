@@ -84,11 +84,13 @@ TEST(QvrctlToJson, UnreadableProjectFailsWithTheSystemsMessage)
     const auto dir = scratchDir("cli-to-json");
     const auto missing = runQvrctl({"to-json", (dir / "none.qvr").string()});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "Error : Error in Reading file\n");
+    EXPECT_EQ(
+        missing.err, "Error : Error in Reading file\n" + (dir / "none.qvr").string() + ": no such file\n");
     EXPECT_TRUE(missing.out.empty());
     writeFile(dir / "bad.qvr", std::string("\x01\x1A", 2));
     EXPECT_EQ(runQvrctl({"to-json", (dir / "bad.qvr").string()}).err,
-        "Error : Error in Reading project header info\n");
+        "Error : Error in Reading project header info\n" + (dir / "bad.qvr").string()
+            + ": is not a project file\n");
 }
 
 const char* const kRichDocument = R"({
@@ -172,11 +174,13 @@ TEST(QvrctlCheck, JsonShape)
 
 TEST(QvrctlCheck, FailureInJsonModeIsStillOneDocument)
 {
-    const auto result
-        = runQvrctl({"check", (scratchDir("cli-check-missing") / "none.qvr").string(), "--json"});
+    const auto missing = scratchDir("cli-check-missing") / "none.qvr";
+    const auto result = runQvrctl({"check", missing.string(), "--json"});
     EXPECT_EQ(result.exitCode, 1);
     const json doc = json::parse(result.out);
-    EXPECT_EQ(doc, json({{"ok", false}, {"errors", {"Error : Error in Reading file"}}}));
+    EXPECT_EQ(doc,
+        json({{"ok", false},
+            {"errors", {"Error : Error in Reading file", missing.string() + ": no such file"}}}));
 }
 
 TEST(QvrctlCatalog, JsonShape)

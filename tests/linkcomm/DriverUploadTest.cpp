@@ -169,8 +169,10 @@ TEST(DriverUpload, LastPacketOverflowingWithItsHeldByteIsSplit)
 {
     SimLink s;
     ASSERT_TRUE(s.connect(Wire::Pty));
-    // 239 bytes (odd: one held back), then exactly 240 in the last packet.
-    const Bytes first = fill(239, 0x31);
+    // 239 bytes (odd: one held back), then exactly 240 in the last packet; 479 declared.
+    Bytes first = fill(239, 0x31);
+    first[0] = 0x01;
+    first[1] = 0xDF;
     const Bytes second = fill(240, 0x32);
     const std::string path = writeFile(
         "split.s19", record(2, 0x10000, first) + record(3, 0x10000 + 239, second) + "S804010000FA\n");
@@ -207,7 +209,7 @@ TEST(DriverUpload, WrongStartAddressSendsNothing)
 {
     SimLink s;
     ASSERT_TRUE(s.connect(Wire::Pty));
-    const std::string path = writeFile("low.s19", record(1, 0x0100, fill(16, 1)));
+    const std::string path = writeFile("low.s19", record(1, 0x0100, fill(16, 1)) + "S9030000FC\n");
     EXPECT_EQ(s.link.UploadDriverExecToPanel(path, nullptr, false), status::kStartAddressMismatch);
     EXPECT_EQ(s.panel.requestsReceived(), 0u);
 }
@@ -227,8 +229,95 @@ TEST(DriverUpload, RefusedPacketEndsTheUploadWith26)
     config.faults.refusals[code::kUploadDriver] = 16;
     SimLink s(config);
     ASSERT_TRUE(s.connect(Wire::Pty));
-    const std::string path = writeFile("fw2.s19", record(2, 0x10000, fill(10, 1)));
+    const std::string path
+        = writeFile("fw2.s19", record(2, 0x10000, {0x00, 0x0A, 1, 2, 3, 4, 5, 6, 7, 8}) + "S9030000FC\n");
     EXPECT_EQ(s.link.UploadDriverExecToPanel(path, nullptr, false), status::kUploadFailed);
+    EXPECT_EQ(s.link.lastUploadFault(), CSerialComm::UploadFault::Panel);
+}
+
+struct DamagedFile {
+    const char* name;
+    std::string text;
+    const char* notice; // after "<path>: "
+};
+
+// The good image: 40 bytes declaring their own length, in two records, and the end record.
+Bytes goodImage()
+{
+    Bytes image = fill(40, 0x77);
+    image[0] = 0x00;
+    image[1] = 40;
+    return image;
+}
+
+std::string goodRecords()
+{
+    const Bytes image = goodImage();
+    return record(2, 0x10000, Bytes(image.begin(), image.begin() + 20))
+        + record(2, 0x10014, Bytes(image.begin() + 20, image.end()));
+}
+
+class DriverUploadRefuses : public testing::TestWithParam<DamagedFile> { };
+
+// A damaged file is refused whole before the first byte is sent, naming the line and the fault.
+TEST_P(DriverUploadRefuses, ADamagedFileAndSendsNothing)
+{
+    SimLink s;
+    ASSERT_TRUE(s.connect(Wire::Pty));
+    ScriptedLinkPrompt prompt;
+    s.link.setPrompt(&prompt);
+    const std::string path = writeFile(std::string(GetParam().name) + ".s19", GetParam().text);
+    EXPECT_EQ(s.link.UploadDriverExecToPanel(path, nullptr, false), status::kUploadFailed);
+    EXPECT_EQ(prompt.notices, std::vector<std::string> {path + ": " + GetParam().notice});
+    EXPECT_EQ(s.link.lastUploadFault(), CSerialComm::UploadFault::File);
+    EXPECT_EQ(s.panel.requestsReceived(), 0u);
+    EXPECT_TRUE(s.panel.memory().uploads.empty());
+}
+
+std::string withLine(std::string text, std::size_t line, const std::string& replacement)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 1; i < line; ++i)
+        at = text.find('\n', at) + 1;
+    return text.replace(at, text.find('\n', at) - at, replacement);
+}
+
+const std::string kGood = "S0030000FC\n" + goodRecords() + "S804010000FA\n";
+
+INSTANTIATE_TEST_SUITE_P(Link, DriverUploadRefuses,
+    testing::Values(DamagedFile {"BadChecksum",
+                        withLine(kGood, 2, goodRecords().substr(0, goodRecords().find('\n') - 2) + "00"),
+                        "line 2: the record's checksum is 0x00, its bytes give 0x60"},
+        DamagedFile {"CutWithoutEndRecord", "S0030000FC\n" + goodRecords(),
+            "line 4: the file ends without its end record (S7, S8 or S9)"},
+        DamagedFile {
+            "NotHexadecimal", withLine(kGood, 3, "S2080100GG"), "line 3: 'G' is not a hexadecimal digit"},
+        DamagedFile {"CountDoesNotMatch", withLine(kGood, 3, "S20601001400E5"),
+            "line 3: the byte count says 6 bytes, the line holds 5"},
+        DamagedFile {
+            "UnknownType", withLine(kGood, 1, "S4030000FC"), "line 1: record type S4 does not exist"},
+        DamagedFile {"NotARecord", withLine(kGood, 1, "hello"), "line 1: the line is not an S-record"},
+        DamagedFile {"RecordAfterTheEnd", kGood + record(2, 0x10028, {1, 2}),
+            "line 5: a record follows the end record"},
+        DamagedFile {"BehindTheImageStart",
+            "S0030000FC\n" + goodRecords() + record(2, 0x0FF00, {1}) + "S9030000FC\n",
+            "line 4: its address 0x00FF00 lies before the start of the image 0x010000"},
+        DamagedFile {"ShorterThanDeclared",
+            "S0030000FC\n" + record(2, 0x10000, {0x08, 0x00, 1, 2}) + "S9030000FC\n",
+            "line 2: the image declares 2048 bytes, the file holds 4"},
+        DamagedFile {"NoData", "S0030000FC\nS9030000FC\n", "the file holds no data record"},
+        DamagedFile {"EndlessLine", std::string(4000, 'S'), "line 1: the line is longer than any S-record"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DriverUpload, ASoundFileWithBlankLinesAndHeaderUploads)
+{
+    SimLink s;
+    ASSERT_TRUE(s.connect(Wire::Pty));
+    const std::string path
+        = writeFile("sound.s19", "S0030000FC\r\n\n" + goodRecords() + "S5030002FA\nS804010000FA\n\x1A");
+    EXPECT_EQ(s.link.UploadDriverExecToPanel(path, nullptr, false), 0u);
+    ASSERT_EQ(s.panel.memory().uploads.size(), 1u);
+    EXPECT_EQ(s.panel.memory().uploads[0].image, goodImage());
 }
 
 } // namespace

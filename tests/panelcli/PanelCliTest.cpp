@@ -217,13 +217,23 @@ TEST_F(PanelCli, UploadDriverSendsTheImage)
 {
     const auto dir = scratchDir("panelcli-upload");
     // One S2 record at 0x10000: the image's declared length (4) and two more bytes; then the end.
-    std::ofstream(dir / "drv.s19") << "S208010000000411225B\nS9030000FC\n";
+    std::ofstream(dir / "drv.s19") << "S20801000000041122BF\nS9030000FC\n";
     const ProgramResult r = run({"upload-driver", (dir / "drv.s19").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const ProgramResult missing = run({"upload-driver", (dir / "none.s19").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(contains(missing.err, "Unable to open")) << missing.err;
     EXPECT_FALSE(contains(missing.err, "Error C01_4")) << "no cable advice for a missing file";
+    // A damaged record is refused whole, before anything reaches the panel, and the file is blamed.
+    std::ofstream(dir / "bad.s19") << "S208010000000411225B\nS9030000FC\n";
+    const ProgramResult damaged = run({"upload-driver", (dir / "bad.s19").string()});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_EQ(damaged.err,
+        (dir / "bad.s19").string()
+            + ": line 1: the record's checksum is 0x5B, its bytes give 0xBF\n"
+              "The driver image was not uploaded: the file cannot be uploaded as it is (see above). Nothing "
+              "was "
+              "sent to the panel.\n");
     const json state = stoppedState();
     ASSERT_EQ(state["uploads"].size(), 1u);
     EXPECT_EQ(state["uploads"][0]["complete"], true);

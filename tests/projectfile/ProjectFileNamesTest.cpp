@@ -121,7 +121,9 @@ TEST(TargetFileCheck, MissingFolderCannotTakeTheFile)
 {
     test::ScriptedPrompt prompt;
     EXPECT_FALSE(checkTargetFile("/nonexistent-folder/", "plant", TargetFileCaller::ReadFromPanel, prompt));
-    EXPECT_EQ(prompt.texts("warn"), std::vector<std::string> {"Unable to create the file"});
+    EXPECT_EQ(prompt.texts("warn"),
+        std::vector<std::string> {
+            "Unable to create the file\n/nonexistent-folder/plant.qvr: no such folder"});
 }
 
 } // namespace

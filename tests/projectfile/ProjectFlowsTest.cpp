@@ -257,8 +257,9 @@ TEST_F(ProjectFlowsTest, ImportOfAnUnreadableFileShowsTheError)
     ProjectFlows flows(app, prompt, progress,
         {[&](AskProjectMode) { return std::optional(folder / "other.qvr"); }, {}, {}, {}, {}});
     EXPECT_FALSE(flows.ImportFromProject());
-    EXPECT_EQ(
-        prompt.texts("info"), std::vector<std::string> {"Error : Error in Reading project header info"});
+    EXPECT_EQ(prompt.texts("info"),
+        std::vector<std::string> {"Error : Error in Reading project header info\n"
+            + (folder / "other.qvr").string() + ": is not a project file"});
     EXPECT_TRUE(app.GetImportBuffer().IsEmpty());
     EXPECT_EQ(app.GetFileName(), "plant.qvr");
 }

@@ -110,7 +110,8 @@ TEST(Q7t31Flows, FailuresShowTheirTextsAndSaveNothing)
         std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {"MISSING.MES", "p", {q7t31::kErrOpenMes}},
+        {"MISSING.MES", "p",
+            {std::string(q7t31::kErrOpenMes) + "\n" + (dir / "MISSING.MES").string() + ": no such file"}},
         {"BAD.MES", "p", {q7t31::kErrStartCharacter, q7t31::kErrConvert}},
         {"NOATTR.MES", "p", {q7t31::kErrSystemAttributes, q7t31::kErrConvert}},
         {"BAD.MES", "bad/name", {kTextInvalidFileName}},
