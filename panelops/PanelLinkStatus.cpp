@@ -3,6 +3,7 @@
 
 #include "linkcomm/LinkEnums.h"
 #include "linkcomm/ProtocolCodes.h"
+#include "linkcomm/StatusKind.h"
 #include "linkcomm/TcpTransport.h"
 
 #include <cstdio>
@@ -55,8 +56,8 @@ const char* stopBitsName(uint8_t stopBits)
 // Statuses whose usual cause is a wrong port, address, line setting or checksum kind.
 bool pointsAtSettings(uint32_t s)
 {
-    return s == status::kTimeOut || s == status::kChecksumError || s == status::kTransmissionError
-        || s == status::kPortOpenFailed || s == status::kPortAccessDenied;
+    const StatusKind kind = statusKind(s);
+    return kind == StatusKind::LinkSettings || kind == StatusKind::PortAccess;
 }
 
 // An IPv6 address in brackets, so that its port stands apart: "[::1]:10000".

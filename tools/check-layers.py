@@ -112,7 +112,7 @@ def check_file(root, rel, rows, closure):
         else:
             continue  # the standard library, POSIX and the libraries the link line names
         if target not in allowed:
-            uses = (" ".join(rows[row]) + " and what they use") if rows[row] else "nothing of ours"
+            uses = (" ".join(rows[row]) + " (and all they use)") if rows[row] else "nothing of ours"
             errors.append(f"{rel}:{number}: {row} -> {target} ({header}): {row} may use {uses}")
     return errors
 

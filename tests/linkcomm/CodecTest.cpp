@@ -2,6 +2,7 @@
 #include "linkcomm/Checksum.h"
 #include "linkcomm/Frame.h"
 #include "linkcomm/ProtocolCodes.h"
+#include "linkcomm/StatusKind.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,45 @@ TEST(ProtocolCodes, ClassesAndTexts)
     EXPECT_STREQ(statusMessage(28),
         "Error C01_4:  Unknown communication error. Please check the cable and connection.");
     EXPECT_STREQ(statusMessage(0), "");
+}
+
+// Every status the link returns has one kind, and only a missing or garbled reply is retried.
+TEST(StatusKinds, EveryStatusHasItsKindAndRetryRule)
+{
+    struct Case {
+        uint32_t status;
+        StatusKind kind;
+        bool retryable;
+    };
+    using K = StatusKind;
+    const Case cases[] = {
+        {status::kSuccess, K::Success, false},
+        {status::kInProgress, K::InProgress, false},
+        {status::kChecksumError, K::LinkSettings, true},
+        {status::kTimeOut, K::LinkSettings, true},
+        {status::kEchoed, K::LinkSettings, true},
+        {status::kTransmissionError, K::LinkSettings, true},
+        {status::kWrongCode, K::LinkSettings, false},
+        {status::kPanelOutOfMemory, K::PanelRefusal, false},
+        {status::kIncorrectMessageNumber, K::PanelRefusal, false},
+        {status::kIncorrectPassword, K::PanelRefusal, false},
+        {status::kStartAddressMismatch, K::PanelRefusal, false},
+        {status::kUploadFailed, K::PanelRefusal, false},
+        {status::kAborted, K::UserAbort, false},
+        {status::kPortOpenFailed, K::PortAccess, false},
+        {status::kPortAccessDenied, K::PortAccess, false},
+        {status::kPortConflict, K::PortAccess, false},
+        {status::kPacketDriverNotSet, K::PortAccess, false},
+        {status::kThreadFailed, K::Internal, false},
+        {status::kInvalidCode, K::Internal, false},
+        {999, K::Internal, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(statusKind(c.status), c.kind) << c.status;
+        EXPECT_EQ(isRetryableStatus(c.status), c.retryable) << c.status;
+    }
+    EXPECT_STREQ(statusKindName(K::LinkSettings), "link-settings");
+    EXPECT_STREQ(statusKindName(K::UserAbort), "user-abort");
 }
 
 } // namespace
