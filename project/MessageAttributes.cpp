@@ -26,6 +26,17 @@ bool CMessageAttributes::GetSuppressOnMaster(ENUM_UNITTYPE_MAIN masterMainType)
     return m_suppressOnMaster;
 }
 
+bool CMessageAttributes::GetSuppressOnMaster(ENUM_UNITTYPE_MAIN masterMainType) const
+{
+    return CPanel().IsPanelQVRB(masterMainType) || m_suppressOnMaster;
+}
+
+bool CMessageAttributes::GetLogMessage(ENUM_UNITTYPE_MAIN masterMainType) const
+{
+    const CPanel panel;
+    return !(panel.IsPanelQVRA(masterMainType) || panel.IsPanelQVRB(masterMainType)) && m_logMessage;
+}
+
 bool CMessageAttributes::GetLogMessage(ENUM_UNITTYPE_MAIN masterMainType)
 {
     const CPanel panel;

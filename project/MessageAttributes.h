@@ -52,6 +52,14 @@ public:
     {
         return !GetSuppressOnMaster(masterMainType);
     }
+    // The same options read through the master's rules without writing the forced value back:
+    // for views that must not change the record they show (the message list's cells, sorting).
+    bool GetSuppressOnMaster(ENUM_UNITTYPE_MAIN masterMainType) const;
+    bool GetLogMessage(ENUM_UNITTYPE_MAIN masterMainType) const;
+    bool GetDisplayOnMaster(ENUM_UNITTYPE_MAIN masterMainType) const
+    {
+        return !GetSuppressOnMaster(masterMainType);
+    }
 
     void SetEnergizeAlarmRelay(bool on) { m_energizeAlarmRelay = on; }
     void SetSuppressOnMaster(bool on) { m_suppressOnMaster = on; }

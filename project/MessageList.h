@@ -9,6 +9,13 @@
 //   4. sorting by the current key flips the direction; sorting by a new key sets it, ascending;
 //   5. a current position for the editor: adding moves it to the new message, a lookup by
 //      number to the message found.
+// For views over the list (the desktop's list model): the list sends no notifications. A view
+// reads it by index and rebuilds itself after each change made through it (a reset point):
+// Add and Sort/Resort may move every message to another index; RemoveAt(i) moves only the
+// messages after i, one place up; SetNumberAt keeps every index. A message's address stays
+// valid until it is removed, so a view may keep a message's number, never its index. Reads
+// for a view are the const ones (PeekByNumber, IndexOfNumber, GetAt): FindByNumber moves the
+// editor's current position.
 // A message held by the list is renumbered through SetNumberAt, never through its own setter:
 // the list indexes its messages by number.
 // [UI thread]: the list and its messages belong to the project (or to a load's temporaries).

@@ -9,7 +9,9 @@ namespace {
 constexpr int kChainColumn = 4;
 constexpr int kLogColumn = 10;
 
-bool flagOfColumn(CMessageAttributes& a, int column, ENUM_UNITTYPE_MAIN master)
+// Attributes is CMessageAttributes (the getters coerce the record) or its const form (they
+// only read).
+template<typename Attributes> bool flagOfColumn(Attributes& a, int column, ENUM_UNITTYPE_MAIN master)
 {
     if (column == kChainColumn)
         return a.GetChained();
@@ -36,6 +38,13 @@ bool flagOfColumn(CMessageAttributes& a, int column, ENUM_UNITTYPE_MAIN master)
 } // namespace
 
 std::string messageFlagCell(CMessage& message, int column, ENUM_UNITTYPE_MAIN masterMainType)
+{
+    if (column < kChainColumn || column > kLogColumn)
+        return {};
+    return flagOfColumn(message.GetAttributes(), column, masterMainType) ? kCellYes : kCellNo;
+}
+
+std::string messageFlagCell(const CMessage& message, int column, ENUM_UNITTYPE_MAIN masterMainType)
 {
     if (column < kChainColumn || column > kLogColumn)
         return {};

@@ -49,5 +49,7 @@ std::string messageSortText(CMessage& message, int32_t key, const MessageSortCon
 // "YES"/"NO" of a list column 4..10 (Chain .. Log) for one message; empty for other columns.
 // A chained message reads "NO" in columns 5..10.
 std::string messageFlagCell(CMessage& message, int column, ENUM_UNITTYPE_MAIN masterMainType);
+// The same text for a view: reads through the master's rules without changing the message.
+std::string messageFlagCell(const CMessage& message, int column, ENUM_UNITTYPE_MAIN masterMainType);
 
 } // namespace qvr

@@ -332,3 +332,17 @@ TEST(MessageList, RemoveAllKeepsTheSortState)
 }
 
 } // namespace
+
+TEST(MessageList, ConstCellsReadTheMasterRulesWithoutWritingBack)
+{
+    // A view's read gives the coerced text but leaves the record as stored.
+    const CMessageList list = sortFixture();
+    for (const CMessage& m : list.Messages()) {
+        CMessage coerced = m;
+        for (int column = 4; column <= 10; ++column)
+            EXPECT_EQ(qvr::messageFlagCell(m, column, UNITTYPE_QVRB),
+                qvr::messageFlagCell(coerced, column, UNITTYPE_QVRB))
+                << m.GetNumber() << " column " << column;
+    }
+    EXPECT_TRUE(list.PeekByNumber(3)->GetAttributes() == sortFixture().PeekByNumber(3)->GetAttributes());
+}
