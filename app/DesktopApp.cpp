@@ -11,6 +11,8 @@
 #include "document/ProjectInfoRules.h"
 #include "document/ProjectPlc.h"
 #include "document/SettingsNames.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "interchange/Q7t31Flows.h"
 #include "message/MessageText.h"
 #include "panel/Panel.h"
@@ -89,6 +91,7 @@ void DesktopApp::connectCommands()
     handle(Command::About, &DesktopApp::about);
     handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
     handle(Command::ContextHelp, &DesktopApp::contextHelp);
+    handle(Command::HelpTopics, &DesktopApp::helpTopics);
     QAction* exit = m_frame->action(Command::Exit);
     exit->setEnabled(true);
     connect(exit, &QAction::triggered, m_frame.get(), &QWidget::close);
@@ -365,6 +368,11 @@ void DesktopApp::previewNetwork()
 void DesktopApp::printSetup()
 {
     m_print->commands.setup(m_frame.get());
+}
+
+void DesktopApp::helpTopics()
+{
+    help::showHelp(QString::fromLatin1(help::kMainWindow), m_frame.get());
 }
 
 void DesktopApp::contextHelp()

@@ -73,6 +73,7 @@ private:
     void previewMessages();
     void previewNetwork();
     void printSetup();
+    void helpTopics();
     void contextHelp();
 
     QtSettingsStore& m_store;

@@ -4,6 +4,8 @@
 #include "app/Latin1Text.h"
 #include "app/RenameGroupDialog.h"
 #include "app/UnitDialog.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "project/NetworkTexts.h"
 #include "ui_NetworkDialog.h"
 
@@ -67,9 +69,9 @@ NetworkDialog::NetworkDialog(CNetwork& network, IUserPrompt& prompt, QWidget* pa
         if (m_print)
             m_print();
     });
-    // The workbook export and the manual come with their own windows.
+    // The workbook export comes with its own window.
     m_ui->toExcel->setEnabled(false);
-    m_ui->help->setEnabled(false);
+    help::attachHelp(this, m_ui->help, QString::fromLatin1(help::kNetworkDesign));
     m_ui->print->setEnabled(false);
     rebuild();
 }

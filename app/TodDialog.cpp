@@ -2,6 +2,8 @@
 
 #include "app/Latin1Text.h"
 #include "app/TodDetailsDialog.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "project/TodRules.h"
 #include "ui_TodDialog.h"
 
@@ -32,7 +34,7 @@ TodDialog::TodDialog(
     m_ui->setupUi(this);
     m_ui->range->setText(fromLatin1(todRangeLabel()));
     m_ui->defaultMessage->setText(fromLatin1(todDefaultFieldText(m_list)));
-    m_ui->help->setEnabled(false);
+    help::attachHelp(this, m_ui->help, QString::fromLatin1(help::kTimeOfDay));
     connect(m_ui->ok, &QPushButton::clicked, this, &TodDialog::onOk);
     connect(m_ui->addEdit, &QPushButton::clicked, this, &TodDialog::onAddEdit);
     connect(m_ui->remove, &QPushButton::clicked, this, &TodDialog::onDelete);

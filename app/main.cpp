@@ -12,7 +12,9 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("QvrPro"));
     QApplication::setApplicationName(QStringLiteral("1.0"));
     QApplication::setApplicationDisplayName(QStringLiteral("QVRPro"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qvrpro.png")));
+    // The icon of the menu entry where it is installed; the built-in one in a build tree.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("org.qvrpro.QVRPro"), QIcon(QStringLiteral(":/icons/qvrpro.png"))));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

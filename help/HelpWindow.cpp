@@ -1,5 +1,6 @@
 #include "help/HelpWindow.h"
 
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -282,6 +284,18 @@ void showHelp(const QString& topic, QWidget* parent)
     window->raise();
     window->activateWindow();
     QMetaObject::invokeMethod(window, "showTopic", Q_ARG(QString, topic));
+}
+
+void attachHelp(QWidget* dialog, QAbstractButton* helpButton, const QString& topic)
+{
+    const auto open = [dialog, topic] { showHelp(topic, dialog); };
+    if (helpButton) {
+        helpButton->setEnabled(true);
+        QObject::connect(helpButton, &QAbstractButton::clicked, dialog, open);
+    }
+    auto* key = new QShortcut(QKeySequence::HelpContents, dialog);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, dialog, open);
 }
 
 } // namespace qvr::help

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
@@ -52,5 +53,8 @@ QString findManual();
 // Opens the help window at a topic, raising the one already open. Without a manual, says
 // where it was looked for.
 void showHelp(const QString& topic, QWidget* parent);
+
+// A dialog's help: its Help button (when it has one) and F1 anywhere in it open its topic.
+void attachHelp(QWidget* dialog, QAbstractButton* helpButton, const QString& topic);
 
 } // namespace qvr::help

@@ -64,6 +64,7 @@ for path in usr/share/man/man1/qvrctl.1.gz usr/share/man/man1/qvrpanel-sim.1.gz 
   [ -f "$root/$path" ] || fail "missing /$path"
 done
 if [ -x "$bin/QVRPro" ]; then
+  run env QT_QPA_PLATFORM=offscreen "$bin/QVRPro" --help >/dev/null || fail "QVRPro --help"
   for path in usr/share/man/man1/QVRPro.1.gz usr/share/applications/org.qvrpro.QVRPro.desktop \
     usr/share/metainfo/org.qvrpro.QVRPro.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/org.qvrpro.QVRPro.svg; do

@@ -1,5 +1,7 @@
 #include "drivers/kestrel/KestrelDialog.h"
+
 #include "drivers/widgets/PlcPageDialog.h"
+#include "help/HelpWindow.h"
 
 #include "ui_KestrelBlockTransferDialog.h"
 #include "ui_KestrelDataHighwayDialog.h"
@@ -44,9 +46,8 @@ KestrelDialog::KestrelDialog(PlcEditor& editor, QWidget* parent)
     connect(ui.editAttributes, &QPushButton::clicked, this, &KestrelDialog::editAttributes);
     connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &KestrelDialog::finish);
     connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    const char* topic = editor.driver().helpTopic;
-    connect(
-        ui.buttonBox, &QDialogButtonBox::helpRequested, this, [this, topic] { openDriverHelp(topic, this); });
+    help::attachHelp(
+        this, ui.buttonBox->button(QDialogButtonBox::Help), QString::fromLatin1(editor.driver().helpTopic));
 }
 
 void KestrelDialog::selectConfirmed()

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QPushButton>
 
 namespace qvr::plc {
 
@@ -19,8 +20,7 @@ PlcPageDialog::PlcPageDialog(
     if (auto* buttons = findChild<QDialogButtonBox*>("buttonBox")) {
         connect(buttons, &QDialogButtonBox::accepted, this, &PlcPageDialog::tryAccept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [this, helpTopic] { openDriverHelp(helpTopic, this); });
+        help::attachHelp(this, buttons->button(QDialogButtonBox::Help), QString::fromLatin1(helpTopic));
     }
 }
 
@@ -28,11 +28,6 @@ void PlcPageDialog::tryAccept()
 {
     if (m_binder->acceptValues())
         accept();
-}
-
-void openDriverHelp(const char* topic, QWidget* parent)
-{
-    help::showHelp(QString::fromLatin1(topic), parent);
 }
 
 bool canShowDialogs()

@@ -35,9 +35,6 @@ private:
     PlcPageBinder* m_binder;
 };
 
-// Opens the help window at a driver's topic, or says where the manual was looked for.
-void openDriverHelp(const char* topic, QWidget* parent);
-
 // Whether the host runs a QApplication: without one no dialog may be created.
 bool canShowDialogs();
 

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -373,7 +374,7 @@ void PlcDialogsTest::kestrelPagesShowTheirControls()
     dlclose(kestrel.handle);
 }
 
-// Help opens the help window inside the modal dialog, at the driver's topic; it closes with the
+// Help (and F1) opens the help window inside the modal dialog, at the driver's topic; it closes with the
 // dialog, so nothing of the plug-in is left on screen when the plug-in is unloaded.
 void PlcDialogsTest::helpOpensTheManualAtTheDriversTopic()
 {
@@ -381,6 +382,7 @@ void PlcDialogsTest::helpOpensTheManualAtTheDriversTopic()
     QVERIFY(plover.dialog);
     Block block {};
     onNextModal([](QWidget* dialog) {
+        const auto cancel = qScopeGuard([dialog] { press(dialog, QDialogButtonBox::Cancel); });
         press(dialog, QDialogButtonBox::Help);
         auto* help = dialog->findChild<QWidget*>("qvrHelpWindow");
         QVERIFY(help && help->isVisible());
@@ -388,7 +390,13 @@ void PlcDialogsTest::helpOpensTheManualAtTheDriversTopic()
         QVERIFY(page && page->verticalScrollBar()->value() > 0);
         const QTextBlock top = page->cursorForPosition(QPoint(5, 5)).block();
         QVERIFY2(top.text().contains("S908") || top.next().text().contains("S908"), qPrintable(top.text()));
-        press(dialog, QDialogButtonBox::Cancel);
+        // F1 opens it again once closed.
+        help->close();
+        QTRY_VERIFY(!dialog->findChild<QWidget*>("qvrHelpWindow"));
+        dialog->activateWindow();
+        QTRY_VERIFY(dialog->isActiveWindow());
+        QTest::keyClick(dialog, Qt::Key_F1);
+        QVERIFY(dialog->findChild<QWidget*>("qvrHelpWindow"));
     });
     plover.dialog(block.data(), 0);
     dlclose(plover.handle);
