@@ -5,6 +5,8 @@
 #include "app/NetworkDialog.h"
 #include "app/PrintCommands.h"
 #include "app/ProjectInfoDialog.h"
+#include "app/ReadProjectDialog.h"
+#include "app/SendToPanelDialog.h"
 #include "app/SystemAttributesSheet.h"
 #include "app/TodDialog.h"
 #include "document/ProjectFileNames.h"
@@ -14,6 +16,7 @@
 #include "interchange/Q7t31Flows.h"
 #include "message/MessageText.h"
 #include "panel/Panel.h"
+#include "panelops/TransferToPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,6 +91,7 @@ void DesktopApp::connectCommands()
     handle(Command::SystemAttributes, &DesktopApp::systemAttributes);
     handle(Command::About, &DesktopApp::about);
     handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
+    handle(Command::TransferToMaster, &DesktopApp::transferToMaster);
     handle(Command::ContextHelp, &DesktopApp::contextHelp);
     QAction* exit = m_frame->action(Command::Exit);
     exit->setEnabled(true);
@@ -147,6 +151,7 @@ bool DesktopApp::openProject(bool atStartUp)
     hooks.askOpenFile = [this] { return askProjectFile(AskProjectMode::Open); };
     hooks.convertQ7t31 = [this](const std::filesystem::path& mes) { return convertQ7t31(mes); };
     hooks.networkDesign = [this] { networkDesign(); };
+    hooks.readFromPanel = [this] { return readFromPanel(); };
     ProjectInfoDialog dialog(m_project, m_prompt, m_progress, m_plcDrivers, std::move(hooks), m_frame.get());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     m_progress.finish();
@@ -328,6 +333,25 @@ void DesktopApp::systemAttributes()
     if (sheet.exec() == QDialog::Accepted)
         m_project.GetSystemAttributes() = edited;
     m_link.loadLineSettings(m_project.GetSystemAttributes());
+}
+
+void DesktopApp::transferToMaster()
+{
+    TransferToPanel question(m_project, m_link, m_prompt, m_progress);
+    if (!question.confirmProject())
+        return;
+    SendToPanelDialog dialog(
+        m_project, m_link, m_prompt, m_transferModes, [this] { systemAttributes(); }, m_frame.get());
+    dialog.exec();
+}
+
+std::optional<std::string> DesktopApp::readFromPanel()
+{
+    ReadProjectDialog dialog(
+        m_project, m_link, m_prompt, m_transferModes, [this] { systemAttributes(); }, m_frame.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_project.GetFileName();
 }
 
 void DesktopApp::plcAttributes()

@@ -13,6 +13,7 @@
 #include "document/ProjectFlows.h"
 #include "document/QVRProApp.h"
 #include "panelops/PanelLink.h"
+#include "panelops/TransferMode.h"
 
 #include <QObject>
 
@@ -52,6 +53,10 @@ public:
     void systemAttributes();
     void about();
     void plcAttributes();
+    // The panel windows: Send To Panel after the empty-project question, and the read from the
+    // panel into the open project (its file name on success).
+    void transferToMaster();
+    std::optional<std::string> readFromPanel();
 
 private:
     void connectCommands();
@@ -79,6 +84,7 @@ private:
     DesktopOptions m_options;
     CQVRProApp m_project;
     qvr::PanelLink m_link;
+    qvr::TransferModeMemory m_transferModes;
     qvr::PlcDriverLoader m_plcDrivers;
     qvr::AppSettings m_settings;
     std::optional<LinkOverride> m_linkOverride;
