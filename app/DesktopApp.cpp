@@ -92,6 +92,7 @@ void DesktopApp::connectCommands()
     handle(Command::About, &DesktopApp::about);
     handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
     handle(Command::TransferToMaster, &DesktopApp::transferToMaster);
+    connectPanelCommands();
     handle(Command::ContextHelp, &DesktopApp::contextHelp);
     QAction* exit = m_frame->action(Command::Exit);
     exit->setEnabled(true);
@@ -333,6 +334,25 @@ void DesktopApp::systemAttributes()
     if (sheet.exec() == QDialog::Accepted)
         m_project.GetSystemAttributes() = edited;
     m_link.loadLineSettings(m_project.GetSystemAttributes());
+}
+
+void DesktopApp::connectPanelCommands()
+{
+    m_panelMenu = std::make_unique<PanelMenu>(m_project, m_link, m_prompt, m_frame.get());
+    const std::pair<Command, void (PanelMenu::*)()> commands[] = {
+        {Command::WarmStart, &PanelMenu::warmStart},
+        {Command::PanelInformation, &PanelMenu::statusId},
+        {Command::SetTimeMaster, &PanelMenu::setTimeOnMaster},
+        {Command::SetTimeSlave, &PanelMenu::setTimeOnSlave},
+        {Command::WriteDataSets, &PanelMenu::writeDatasets},
+        {Command::DisplayMessage, &PanelMenu::displayMessage},
+        {Command::ClearMemory, &PanelMenu::clearMemory},
+    };
+    for (const auto& [id, slot] : commands) {
+        QAction* action = m_frame->action(id);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [this, slot] { (m_panelMenu.get()->*slot)(); });
+    }
 }
 
 void DesktopApp::transferToMaster()

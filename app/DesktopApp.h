@@ -6,6 +6,7 @@
 #include "app/LinkOverride.h"
 #include "app/MainFrame.h"
 #include "app/MessageBoxPrompt.h"
+#include "app/PanelMenu.h"
 #include "app/ProgressDialogSink.h"
 #include "app/QtSettingsStore.h"
 #include "document/AppSettings.h"
@@ -60,6 +61,7 @@ public:
 
 private:
     void connectCommands();
+    void connectPanelCommands();
     void handle(Command id, void (DesktopApp::*slot)());
     void placeWindow();
     qvr::WindowPlacement currentPlacement() const;
@@ -93,6 +95,7 @@ private:
     qvr::IUserPrompt& m_prompt;
     ProgressDialogSink m_progress;
     std::unique_ptr<qvr::ProjectFlows> m_flows;
+    std::unique_ptr<PanelMenu> m_panelMenu;
     struct PrintState;
     std::unique_ptr<PrintState> m_print;
 };
