@@ -1,6 +1,7 @@
 #include "app/DesktopApp.h"
 
 #include "app/AboutDialog.h"
+#include "app/CommunicationSetupDialog.h"
 #include "app/Latin1Text.h"
 #include "app/NetworkDialog.h"
 #include "app/PrintCommands.h"
@@ -92,6 +93,7 @@ void DesktopApp::connectCommands()
     handle(Command::About, &DesktopApp::about);
     handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
     handle(Command::TransferToMaster, &DesktopApp::transferToMaster);
+    handle(Command::CommunicationSetup, &DesktopApp::communicationSetup);
     connectPanelCommands();
     handle(Command::ContextHelp, &DesktopApp::contextHelp);
     QAction* exit = m_frame->action(Command::Exit);
@@ -104,6 +106,7 @@ bool DesktopApp::start()
     loadAppSettings(m_store, QDir::currentPath().toStdString(), m_settings, m_project.GetSystemAttributes());
     m_link.loadLineSettings(m_project.GetSystemAttributes());
     m_link.applyComSettings(m_settings.com);
+    loadComDevices(m_store, m_link);
     if (m_options.link) {
         std::string error;
         m_linkOverride = parseLinkOverride(*m_options.link, m_settings.com, error);
@@ -355,20 +358,27 @@ void DesktopApp::connectPanelCommands()
     }
 }
 
+void DesktopApp::communicationSetup()
+{
+    CommunicationSetupDialog dialog(
+        m_link, m_project.GetSystemAttributes(), m_store, m_prompt, m_frame.get());
+    dialog.exec();
+}
+
 void DesktopApp::transferToMaster()
 {
     TransferToPanel question(m_project, m_link, m_prompt, m_progress);
     if (!question.confirmProject())
         return;
     SendToPanelDialog dialog(
-        m_project, m_link, m_prompt, m_transferModes, [this] { systemAttributes(); }, m_frame.get());
+        m_project, m_link, m_prompt, m_transferModes, [this] { communicationSetup(); }, m_frame.get());
     dialog.exec();
 }
 
 std::optional<std::string> DesktopApp::readFromPanel()
 {
     ReadProjectDialog dialog(
-        m_project, m_link, m_prompt, m_transferModes, [this] { systemAttributes(); }, m_frame.get());
+        m_project, m_link, m_prompt, m_transferModes, [this] { communicationSetup(); }, m_frame.get());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return m_project.GetFileName();

@@ -57,6 +57,7 @@ public:
     // The panel windows: Send To Panel after the empty-project question, and the read from the
     // panel into the open project (its file name on success).
     void transferToMaster();
+    void communicationSetup();
     std::optional<std::string> readFromPanel();
 
 private:
