@@ -97,6 +97,7 @@ bool ReadProjectDialog::runOperation()
     QString folder = m_folder->text().trimmed();
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
+    const PanelOperation operation(m_link);
     ReadFromPanel read(m_app, m_link, m_prompt, sink());
     ReadOptions options;
     options.mode = mode();

@@ -55,6 +55,8 @@ bool SendToPanelDialog::runOperation()
 {
     clearMarks();
     m_lastBackup.clear();
+    // Backup, transfer and verification are one operation: no other can take the panel between.
+    const PanelOperation operation(m_link);
     m_backup->setEnabled(false);
     m_verify->setEnabled(false);
     const bool protocol
