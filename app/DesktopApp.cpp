@@ -1,10 +1,13 @@
 #include "app/DesktopApp.h"
 
 #include "app/AboutDialog.h"
+#include "app/CommunicationSetupDialog.h"
 #include "app/Latin1Text.h"
 #include "app/NetworkDialog.h"
 #include "app/PrintCommands.h"
 #include "app/ProjectInfoDialog.h"
+#include "app/ReadProjectDialog.h"
+#include "app/SendToPanelDialog.h"
 #include "app/SystemAttributesSheet.h"
 #include "app/TodDialog.h"
 #include "document/ProjectFileNames.h"
@@ -16,6 +19,7 @@
 #include "interchange/Q7t31Flows.h"
 #include "message/MessageText.h"
 #include "panel/Panel.h"
+#include "panelops/TransferToPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,6 +94,9 @@ void DesktopApp::connectCommands()
     handle(Command::SystemAttributes, &DesktopApp::systemAttributes);
     handle(Command::About, &DesktopApp::about);
     handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
+    handle(Command::TransferToMaster, &DesktopApp::transferToMaster);
+    handle(Command::CommunicationSetup, &DesktopApp::communicationSetup);
+    connectPanelCommands();
     handle(Command::ContextHelp, &DesktopApp::contextHelp);
     handle(Command::HelpTopics, &DesktopApp::helpTopics);
     QAction* exit = m_frame->action(Command::Exit);
@@ -102,6 +109,7 @@ bool DesktopApp::start()
     loadAppSettings(m_store, QDir::currentPath().toStdString(), m_settings, m_project.GetSystemAttributes());
     m_link.loadLineSettings(m_project.GetSystemAttributes());
     m_link.applyComSettings(m_settings.com);
+    loadComDevices(m_store, m_link);
     if (m_options.link) {
         std::string error;
         m_linkOverride = parseLinkOverride(*m_options.link, m_settings.com, error);
@@ -150,6 +158,7 @@ bool DesktopApp::openProject(bool atStartUp)
     hooks.askOpenFile = [this] { return askProjectFile(AskProjectMode::Open); };
     hooks.convertQ7t31 = [this](const std::filesystem::path& mes) { return convertQ7t31(mes); };
     hooks.networkDesign = [this] { networkDesign(); };
+    hooks.readFromPanel = [this] { return readFromPanel(); };
     ProjectInfoDialog dialog(m_project, m_prompt, m_progress, m_plcDrivers, std::move(hooks), m_frame.get());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     m_progress.finish();
@@ -331,6 +340,51 @@ void DesktopApp::systemAttributes()
     if (sheet.exec() == QDialog::Accepted)
         m_project.GetSystemAttributes() = edited;
     m_link.loadLineSettings(m_project.GetSystemAttributes());
+}
+
+void DesktopApp::connectPanelCommands()
+{
+    m_panelMenu = std::make_unique<PanelMenu>(m_project, m_link, m_prompt, m_frame.get());
+    const std::pair<Command, void (PanelMenu::*)()> commands[] = {
+        {Command::WarmStart, &PanelMenu::warmStart},
+        {Command::PanelInformation, &PanelMenu::statusId},
+        {Command::SetTimeMaster, &PanelMenu::setTimeOnMaster},
+        {Command::SetTimeSlave, &PanelMenu::setTimeOnSlave},
+        {Command::WriteDataSets, &PanelMenu::writeDatasets},
+        {Command::DisplayMessage, &PanelMenu::displayMessage},
+        {Command::ClearMemory, &PanelMenu::clearMemory},
+    };
+    for (const auto& [id, slot] : commands) {
+        QAction* action = m_frame->action(id);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [this, slot] { (m_panelMenu.get()->*slot)(); });
+    }
+}
+
+void DesktopApp::communicationSetup()
+{
+    CommunicationSetupDialog dialog(
+        m_link, m_project.GetSystemAttributes(), m_store, m_prompt, m_frame.get());
+    dialog.exec();
+}
+
+void DesktopApp::transferToMaster()
+{
+    TransferToPanel question(m_project, m_link, m_prompt, m_progress);
+    if (!question.confirmProject())
+        return;
+    SendToPanelDialog dialog(
+        m_project, m_link, m_prompt, m_transferModes, [this] { communicationSetup(); }, m_frame.get());
+    dialog.exec();
+}
+
+std::optional<std::string> DesktopApp::readFromPanel()
+{
+    ReadProjectDialog dialog(
+        m_project, m_link, m_prompt, m_transferModes, [this] { communicationSetup(); }, m_frame.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_project.GetFileName();
 }
 
 void DesktopApp::plcAttributes()

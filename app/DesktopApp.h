@@ -6,6 +6,7 @@
 #include "app/LinkOverride.h"
 #include "app/MainFrame.h"
 #include "app/MessageBoxPrompt.h"
+#include "app/PanelMenu.h"
 #include "app/ProgressDialogSink.h"
 #include "app/QtSettingsStore.h"
 #include "document/AppSettings.h"
@@ -13,6 +14,7 @@
 #include "document/ProjectFlows.h"
 #include "document/QVRProApp.h"
 #include "panelops/PanelLink.h"
+#include "panelops/TransferMode.h"
 
 #include <QObject>
 
@@ -52,9 +54,15 @@ public:
     void systemAttributes();
     void about();
     void plcAttributes();
+    // The panel windows: Send To Panel after the empty-project question, and the read from the
+    // panel into the open project (its file name on success).
+    void transferToMaster();
+    void communicationSetup();
+    std::optional<std::string> readFromPanel();
 
 private:
     void connectCommands();
+    void connectPanelCommands();
     void handle(Command id, void (DesktopApp::*slot)());
     void placeWindow();
     qvr::WindowPlacement currentPlacement() const;
@@ -80,6 +88,7 @@ private:
     DesktopOptions m_options;
     CQVRProApp m_project;
     qvr::PanelLink m_link;
+    qvr::TransferModeMemory m_transferModes;
     qvr::PlcDriverLoader m_plcDrivers;
     qvr::AppSettings m_settings;
     std::optional<LinkOverride> m_linkOverride;
@@ -88,6 +97,7 @@ private:
     qvr::IUserPrompt& m_prompt;
     ProgressDialogSink m_progress;
     std::unique_ptr<qvr::ProjectFlows> m_flows;
+    std::unique_ptr<PanelMenu> m_panelMenu;
     struct PrintState;
     std::unique_ptr<PrintState> m_print;
 };

@@ -13,6 +13,8 @@ packages=(
   qt6-base-dev cmark
   # the desktop program and its printouts
   qt6-base-dev-tools fonts-dejavu-core
+  # the serial devices listed in Communication Setup
+  qt6-serialport-dev
   # checks, tests, benchmarks, fuzzing
   python3 clang-format
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev srecord

@@ -1,0 +1,85 @@
+#pragma once
+// "Communication Setup": the panel's address, the Tape and Computer Interface ports and lines,
+// the Ethernet details, and which serial device each of COM1-COM4 is (the devices of this
+// computer are listed and the list follows adapters being plugged in or removed; any path may
+// be typed). "Test connection" asks the panel for its Status ID with the values on the page,
+// without keeping them, and says in one line what worked or what to change. OK checks the
+// fields with the core's rules (ERR_COM_04 to ERR_COM_07) and stores them.
+// [UI thread]
+#include "app/SerialDevices.h"
+#include "document/SettingsStore.h"
+#include "panelops/CommSetupRules.h"
+#include "panelops/PanelLink.h"
+#include "project/SystemAttributes.h"
+#include "project/UserPrompt.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QFileSystemWatcher;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class CommunicationSetupDialog final : public QDialog {
+    Q_OBJECT
+public:
+    CommunicationSetupDialog(qvr::PanelLink& link, CSystemAttributes& attributes, qvr::ISettingsStore& store,
+        qvr::IUserPrompt& prompt, QWidget* parent = nullptr);
+    ~CommunicationSetupDialog() override;
+
+    qvr::CommSetupForm form() const;
+    void setForm(const qvr::CommSetupForm& form);
+    // The device typed or chosen for COM n (1-4).
+    QString device(int port) const;
+    void setDevice(int port, const QString& path);
+    // Fills the device lists again from the system (also done when /dev changes).
+    void refreshDevices();
+
+    QComboBox& groupField() { return *m_group; }
+    QComboBox& ciPortField() { return *m_ciPort; }
+    QComboBox& tapePortField() { return *m_tapePort; }
+    QLineEdit& ipAddressField() { return *m_ipAddress; }
+    QLineEdit& tcpPortField() { return *m_tcpPort; }
+    QPushButton& testButton() { return *m_test; }
+    QString testResult() const;
+    // The panel's answer to Test connection, tried with the page's values on a link of its own.
+    void testConnection();
+
+    void accept() override;
+    // While a test runs: stops the test instead of closing.
+    void reject() override;
+
+private:
+    void applyEthernetRule();
+    void setDefaults();
+    void focusField(qvr::CommSetupField field);
+
+    qvr::PanelLink& m_link;
+    CSystemAttributes& m_attributes;
+    qvr::ISettingsStore& m_store;
+    qvr::IUserPrompt& m_prompt;
+    QComboBox* m_group;
+    QSpinBox* m_unit;
+    QComboBox* m_tapePort;
+    QComboBox* m_tapeBaud;
+    QComboBox* m_ciPort;
+    QComboBox* m_ciBaud;
+    QComboBox* m_ciParity;
+    QComboBox* m_ciStop;
+    QComboBox* m_ciChecksum;
+    QGroupBox* m_ethernet;
+    QLineEdit* m_ipAddress;
+    QLineEdit* m_tcpPort;
+    std::array<QComboBox*, 4> m_devices {};
+    QPushButton* m_test;
+    QLabel* m_testResult;
+    QFileSystemWatcher* m_watcher;
+    bool m_testing = false;
+    bool m_cancelTest = false;
+    qvr::CommSetupForm m_hidden; // the terminal values: kept, never shown
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The datasets window of "Write Data Sets to Master": the four values (filled with what the
+// master holds), where they go (master, slaves), "Send Dataset to Master" and "Refresh".
+// [UI thread]
+#include "app/PanelCommandDialog.h"
+
+#include <array>
+
+class QCheckBox;
+class QPushButton;
+class QSpinBox;
+
+class DatasetsDialog final : public PanelCommandDialog {
+    Q_OBJECT
+public:
+    DatasetsDialog(qvr::PanelLink& link, qvr::IUserPrompt& prompt, const qvr::Datasets& values,
+        QWidget* parent = nullptr);
+    ~DatasetsDialog() override;
+
+    qvr::Datasets values() const;
+    void setValues(const qvr::Datasets& values);
+    QSpinBox& field(int index) { return *m_fields[static_cast<size_t>(index)]; }
+    QCheckBox& masterOption() { return *m_master; }
+    QCheckBox& slavesOption() { return *m_slaves; }
+    QPushButton& sendButton() { return *m_send; }
+    QPushButton& refreshButton() { return *m_refresh; }
+
+private:
+    void send();
+    void refresh();
+
+    std::array<QSpinBox*, 4> m_fields {};
+    QCheckBox* m_master = nullptr;
+    QCheckBox* m_slaves = nullptr;
+    QPushButton* m_send = nullptr;
+    QPushButton* m_refresh = nullptr;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// What the panel command windows share: a bar (with its status line) that the running request
+// steps, the core's panel commands over the window's own progress sink, and the rule that
+// closing the window while a request runs aborts the request instead (the window stays until
+// the request has stopped). Controls are disabled while a request runs.
+// [UI thread]
+#include "app/PanelOperationDialog.h"
+#include "panelops/PanelCommands.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class PanelCommandDialog : public QDialog {
+    Q_OBJECT
+public:
+    ~PanelCommandDialog() override;
+
+    CTextProgressCtrl& bar() { return *m_bar; }
+    QString statusLine() const;
+    bool running() const { return m_running; }
+    void reject() override;
+
+protected:
+    PanelCommandDialog(qvr::PanelLink& link, qvr::IUserPrompt& prompt, QWidget* parent);
+
+    qvr::PanelCommands& commands() { return m_commands; }
+    // The bar and its status line, to be placed by the subclass.
+    QWidget& progressArea() { return *m_progressArea; }
+    // Disabled while a request runs.
+    void addControl(QWidget* control) { m_controls.push_back(control); }
+    // Runs `work` with the controls disabled; true when it succeeded.
+    bool runGuarded(const std::function<bool()>& work);
+
+private:
+    QWidget* m_progressArea = nullptr;
+    QLabel* m_status = nullptr;
+    CTextProgressCtrl* m_bar = nullptr;
+    PanelRunSink m_sink;
+    qvr::PanelCommands m_commands;
+    std::vector<QWidget*> m_controls;
+    bool m_running = false;
+    bool m_closeAfterRun = false;
+};

@@ -1,0 +1,100 @@
+#pragma once
+// What the transfer and read-back windows share: the transfer mode, the step marks, the status
+// line with its bar, and Start / Cancel / Communication Setup. The operation runs on the GUI
+// thread inside the window; while it waits for the panel, the window's progress sink lets Qt
+// handle pending events, so the window repaints and Cancel aborts the running request. Cancel
+// (or closing the window) while nothing runs closes the window; while a request runs it aborts
+// the request and the window closes when the operation has stopped.
+// [UI thread]
+#include "app/TextProgressCtrl.h"
+#include "panelops/TransferMode.h"
+#include "project/ProgressSink.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QBoxLayout;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// The window's bar and status line as the core's progress sink; Cancel is a flag the window sets.
+class PanelRunSink final : public qvr::IProgressSink {
+public:
+    PanelRunSink(CTextProgressCtrl& bar, QLabel& status)
+        : m_bar(bar)
+        , m_status(status)
+    {
+    }
+    void setRange(int minimum, int maximum) override;
+    void setValue(int value) override;
+    void setText(const std::string& text) override;
+    bool cancelRequested() override;
+
+    void requestCancel() { m_cancel = true; }
+    void reset() { m_cancel = false; }
+
+private:
+    CTextProgressCtrl& m_bar;
+    QLabel& m_status;
+    bool m_cancel = false;
+};
+
+class PanelOperationDialog : public QDialog {
+    Q_OBJECT
+public:
+    ~PanelOperationDialog() override;
+
+    qvr::TransferMode mode() const;
+    void setMode(qvr::TransferMode mode);
+    // Whether step mark `index` (0-based) is showing.
+    bool stepMarked(int index) const;
+    bool running() const { return m_running; }
+    QString statusLine() const;
+    CTextProgressCtrl& bar() { return *m_bar; }
+    QPushButton& startButton() { return *m_start; }
+    QPushButton& cancelButton() { return *m_cancel; }
+
+    // Cancel, Escape and the window's close button.
+    void reject() override;
+
+protected:
+    // `stepTexts` are the step marks' captions; `startText` the start button's.
+    PanelOperationDialog(const QString& title, const std::vector<const char*>& stepTexts,
+        const QString& startText, std::function<void()> communicationSetup, QWidget* parent);
+
+    // The place above the modes for a subclass's own fields.
+    QBoxLayout& topArea() { return *m_top; }
+    // The place under the bar for a subclass's options.
+    QBoxLayout& optionsArea() { return *m_options; }
+    PanelRunSink& sink() { return m_sink; }
+
+    // The operation itself: true when it succeeded (the window then closes).
+    virtual bool runOperation() = 0;
+    // Shows step mark `index` (0-based).
+    void markStep(int index);
+    void clearMarks();
+    // Called whenever the mode changes (a subclass enables its options).
+    virtual void modeChanged() { }
+
+private:
+    void onStart();
+
+    QBoxLayout* m_top = nullptr;
+    QBoxLayout* m_options = nullptr;
+    QRadioButton* m_tape = nullptr;
+    QRadioButton* m_computerInterface = nullptr;
+    std::vector<QLabel*> m_marks;
+    QLabel* m_status = nullptr;
+    CTextProgressCtrl* m_bar = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_setup = nullptr;
+    PanelRunSink m_sink;
+    bool m_hasSetup = false;
+    bool m_running = false;
+    bool m_closeAfterRun = false;
+};

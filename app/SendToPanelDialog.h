@@ -1,0 +1,47 @@
+#pragma once
+// "Send To Panel": the open project into the master panel, in the Computer Interface or the
+// Tape mode, with the five step marks, the status line and the bar. Two options read the panel
+// over the same link: a backup of what the panel holds, saved as a project file beside the
+// open one before the panel's memory is cleared (without a whole backup nothing is sent), and
+// a verification that reads the project back afterwards and names the first difference.
+// [UI thread]
+#include "app/PanelOperationDialog.h"
+#include "document/QVRProApp.h"
+#include "panelops/PanelLink.h"
+#include "project/UserPrompt.h"
+
+#include <QDateTime>
+
+class QCheckBox;
+
+class SendToPanelDialog final : public PanelOperationDialog {
+    Q_OBJECT
+public:
+    SendToPanelDialog(const CQVRProApp& app, qvr::PanelLink& link, qvr::IUserPrompt& prompt,
+        qvr::TransferModeMemory& memory, std::function<void()> communicationSetup, QWidget* parent = nullptr);
+    ~SendToPanelDialog() override;
+
+    QCheckBox& backupOption() { return *m_backup; }
+    QCheckBox& verifyOption() { return *m_verify; }
+    // The project file name of a backup taken at `when` ("backup-YYMMDD-HHMMSS.qvr"), in the
+    // open project's folder.
+    static QString backupName(const QDateTime& when);
+    // The backup file of the last run, empty when none was taken.
+    const QString& lastBackup() const { return m_lastBackup; }
+
+protected:
+    bool runOperation() override;
+    void modeChanged() override;
+
+private:
+    bool takeBackup();
+    bool verify();
+
+    const CQVRProApp& m_app;
+    qvr::PanelLink& m_link;
+    qvr::IUserPrompt& m_prompt;
+    qvr::TransferModeMemory& m_memory;
+    QCheckBox* m_backup = nullptr;
+    QCheckBox* m_verify = nullptr;
+    QString m_lastBackup;
+};

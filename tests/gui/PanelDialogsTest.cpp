@@ -1,0 +1,216 @@
+// The panel windows against a virtual panel on 127.0.0.1: the text progress bar, Send To Panel
+// and Read Project from Panel through their buttons (a round trip with backup and verification,
+// a Cancel in the middle of a transfer and the transfer after it).
+#include "app/ReadProjectDialog.h"
+#include "app/SendToPanelDialog.h"
+#include "panelops/PanelProjectImage.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/transfer/TransferFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace qvr;
+using qvr::test::TransferWorld;
+using qvr::test::Wire;
+
+namespace {
+
+bool anyTextStartsWith(const test::ScriptedPrompt& prompt, const std::string& start)
+{
+    const auto texts = prompt.texts();
+    return std::any_of(
+        texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+}
+
+sim::PanelSimConfig slowPanel(uint32_t delayMs)
+{
+    sim::PanelSimConfig config;
+    config.faults.delayMs = delayMs;
+    return config;
+}
+
+void addMessages(CQVRProApp& app, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        app.GetMessages().Add(test::plainMessage(static_cast<uint16_t>(i), "LINE " + std::to_string(i)));
+}
+
+} // namespace
+
+class PanelDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textProgressCtrl_data()
+    {
+        QTest::addColumn<int>("lower");
+        QTest::addColumn<int>("upper");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("percentage") << 0 << 100 << 37 << 37 << QStringLiteral("37%");
+        QTest::newRow("above the range wraps to empty") << 0 << 100 << 150 << 0 << QStringLiteral("0%");
+        QTest::newRow("offset range") << 50 << 150 << 100 << 100 << QStringLiteral("50%");
+        QTest::newRow("full") << 0 << 7 << 7 << 7 << QStringLiteral("100%");
+    }
+
+    void textProgressCtrl()
+    {
+        QFETCH(int, lower);
+        QFETCH(int, upper);
+        QFETCH(int, position);
+        QFETCH(int, stored);
+        QFETCH(QString, shown);
+        CTextProgressCtrl bar;
+        bar.SetShowText(true);
+        bar.SetRange(lower, upper);
+        bar.SetPos(position);
+        QCOMPARE(bar.GetPos(), stored);
+        QCOMPARE(bar.displayedText(), shown);
+        bar.setText(QStringLiteral("Sending Messages to the QVR..."));
+        QCOMPARE(bar.displayedText(), QStringLiteral("Sending Messages to the QVR..."));
+    }
+
+    void textProgressCtrlPaintsTheBarAndNothingForAnEmptyRange()
+    {
+        CTextProgressCtrl bar;
+        bar.resize(200, 20);
+        bar.SetForeColour(Qt::blue);
+        bar.SetBkColour(QColor(192, 192, 192));
+        bar.SetRange(0, 100);
+        bar.SetPos(50);
+        QImage image(200, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        bar.render(&image, {}, {}, QWidget::RenderFlags());
+        QCOMPARE(image.pixelColor(10, 10), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(190, 10), QColor(192, 192, 192));
+
+        bar.SetRange(20, 20);
+        image.fill(Qt::red);
+        bar.render(&image, {}, {}, QWidget::RenderFlags());
+        QCOMPARE(image.pixelColor(10, 10), QColor(Qt::red));
+        QCOMPARE(bar.SetStep(3), 1);
+        bar.SetRange(0, 100);
+        bar.SetPos(10);
+        bar.StepIt();
+        QCOMPARE(bar.GetPos(), 13);
+    }
+
+    // Transfer with backup and verification, then read back through the read window: the same
+    // project comes back, and every step mark shows.
+    void transferAndReadBackGiveTheSameProject()
+    {
+        const std::filesystem::path folder = guitest::freshFolder(QStringLiteral("roundtrip"));
+        TransferWorld world;
+        QVERIFY(world.connect(Wire::Tcp));
+        world.app.SetFolder(folder.string() + "/");
+        world.app.SetFileName("plant.qvr");
+        test::fillProject(world.app);
+        TransferModeMemory modes;
+        modes.remember(TransferMode::ComputerInterface);
+
+        SendToPanelDialog send(world.app, world.link, world.prompt, modes, {});
+        QVERIFY(send.backupOption().isEnabled());
+        send.backupOption().setChecked(true);
+        send.verifyOption().setChecked(true);
+        guitest::screenshot(send, QStringLiteral("send-to-panel"));
+        send.startButton().click();
+        QVERIFY2(send.result() == QDialog::Accepted, world.prompt.texts().back().c_str());
+        for (int step = 0; step < 5; ++step)
+            QVERIFY(send.stepMarked(step));
+        QVERIFY(std::filesystem::exists(send.lastBackup().toStdString()));
+        QVERIFY(anyTextStartsWith(world.prompt, "Verification: the panel holds the project"));
+        send.show();
+        guitest::screenshot(send, QStringLiteral("send-to-panel-done"));
+
+        CQVRProApp back;
+        back.SetFolder(folder.string() + "/");
+        ReadProjectDialog read(back, world.link, world.prompt, modes, [] {});
+        QVERIFY(!read.startButton().isEnabled()); // no name yet
+        read.nameField().setCurrentText(QStringLiteral("Back.QVR"));
+        QVERIFY(read.startButton().isEnabled());
+        guitest::screenshot(read, QStringLiteral("read-project-from-panel"));
+        read.startButton().click();
+        QVERIFY2(read.result() == QDialog::Accepted, world.prompt.texts().back().c_str());
+        QVERIFY(read.stepMarked(0) && read.stepMarked(1) && read.stepMarked(2));
+        QVERIFY(std::filesystem::exists(folder / "back.qvr"));
+        QCOMPARE(back.GetMessages().GetCount(), world.app.GetMessages().GetCount());
+        for (const CMessage& original : world.app.GetMessages().Messages()) {
+            const CMessage* copy = back.GetMessages().PeekByNumber(original.GetNumber());
+            QVERIFY(copy != nullptr);
+            QVERIFY(*copy == original);
+        }
+        QVERIFY(back.GetTodMessages() == world.app.GetTodMessages());
+    }
+
+    // Cancel while messages go out aborts the running request and closes the window; the next
+    // transfer runs normally.
+    void cancelMidTransferThenTransferAgain()
+    {
+        TransferWorld world(slowPanel(4));
+        QVERIFY(world.connect(Wire::Tcp));
+        addMessages(world.app, 60);
+        TransferModeMemory modes;
+        modes.remember(TransferMode::ComputerInterface);
+        {
+            SendToPanelDialog send(world.app, world.link, world.prompt, modes, {});
+            send.show();
+            QTimer watcher;
+            QString seenWhenCancelled;
+            connect(&watcher, &QTimer::timeout, &send, [&] {
+                if (send.statusLine().startsWith(QStringLiteral("Sending Message ...5 of"))) {
+                    seenWhenCancelled = send.statusLine();
+                    watcher.stop();
+                    send.cancelButton().click();
+                }
+            });
+            watcher.start(1);
+            send.startButton().click();
+            QCOMPARE(send.result(), int(QDialog::Rejected));
+            QVERIFY(!seenWhenCancelled.isEmpty());
+            QVERIFY(!send.isVisible());
+            QVERIFY(send.stepMarked(1) && !send.stepMarked(2));
+            QVERIFY(anyTextStartsWith(world.prompt, "Error C04_21"));
+        }
+        world.prompt.events.clear();
+        SendToPanelDialog again(world.app, world.link, world.prompt, modes, {});
+        again.startButton().click();
+        QVERIFY2(again.result() == QDialog::Accepted, world.prompt.texts().back().c_str());
+        QVERIFY(again.stepMarked(4));
+    }
+
+    // A failing step keeps the window open with its message and the marks done so far; the
+    // options that read the panel are off in Tape Mode.
+    void failureKeepsTheWindowOpenAndTapeModeHasNoReadBackOptions()
+    {
+        TransferWorld world;
+        // Nothing listens on the port the link is pointed at.
+        QVERIFY(world.connect(Wire::Tcp));
+        world.panel.stop();
+        world.app.GetMessages().Add(test::plainMessage(1, "HELLO"));
+        TransferModeMemory modes;
+        modes.remember(TransferMode::ComputerInterface);
+        SendToPanelDialog send(world.app, world.link, world.prompt, modes, {});
+        send.show();
+        send.startButton().click();
+        QVERIFY(send.isVisible());
+        QVERIFY(send.startButton().isEnabled());
+        QVERIFY(!send.stepMarked(0));
+        QCOMPARE(send.statusLine(), QStringLiteral("Error in Getting Panel Information."));
+        guitest::screenshot(send, QStringLiteral("send-to-panel-failed"));
+
+        send.setMode(TransferMode::Tape);
+        QVERIFY(!send.backupOption().isEnabled());
+        QVERIFY(!send.verifyOption().isEnabled());
+    }
+};
+
+QTEST_MAIN(PanelDialogsTest)
+#include "PanelDialogsTest.moc"
