@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/CommunicationSetupDialog.h"
 #include "app/Latin1Text.h"
+#include "app/MessagePasteDialog.h"
 #include "app/NetworkDialog.h"
 #include "app/PrintCommands.h"
 #include "app/ProjectInfoDialog.h"
@@ -52,6 +53,19 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
     , m_progress(m_frame.get())
     , m_print(std::make_unique<PrintState>())
 {
+    m_messageList = new MessageListForm(m_project, m_prompt);
+    m_frame->setClientArea(m_messageList);
+    MessageListHooks listHooks;
+    listHooks.paste = [this] {
+        MessagePasteDialog dialog(m_project, m_prompt, m_frame.get());
+        return dialog.exec() == QDialog::Accepted;
+    };
+    m_messageList->setHooks(std::move(listHooks));
+    for (const auto& [id, command] : {std::pair {Command::Copy, &MessageListForm::copySelected},
+             std::pair {Command::Paste, &MessageListForm::pasteMessages}}) {
+        m_frame->action(id)->setEnabled(true);
+        connect(m_frame->action(id), &QAction::triggered, m_messageList, command);
+    }
     m_link.setPrompt(&m_prompt);
     m_project.SetPanelLinkRefresh(
         [this](CQVRProApp& app) { m_link.loadLineSettings(app.GetSystemAttributes()); });
@@ -256,6 +270,7 @@ void DesktopApp::refreshViews()
                                 .arg(m_project.GetNetwork().CountUnits())
                                 .arg(m_project.GetTodMessages().GetCount());
     m_frame->showProjectSummary(summary);
+    m_messageList->reload();
     m_frame->action(Command::PlcAttributes)->setEnabled(MasterHasPlcInterface(m_project));
 }
 

@@ -6,6 +6,7 @@
 #include "app/LinkOverride.h"
 #include "app/MainFrame.h"
 #include "app/MessageBoxPrompt.h"
+#include "app/MessageListForm.h"
 #include "app/PanelMenu.h"
 #include "app/ProgressDialogSink.h"
 #include "app/QtSettingsStore.h"
@@ -38,6 +39,7 @@ public:
     bool start();
 
     MainFrame& frame() { return *m_frame; }
+    MessageListForm& messageList() { return *m_messageList; }
     CQVRProApp& project() { return m_project; }
     qvr::PanelLink& link() { return m_link; }
     const qvr::AppSettings& settings() const { return m_settings; }
@@ -96,6 +98,7 @@ private:
     MessageBoxPrompt m_boxPrompt;
     qvr::IUserPrompt& m_prompt;
     ProgressDialogSink m_progress;
+    MessageListForm* m_messageList = nullptr; // the frame's client area, owned by the frame
     std::unique_ptr<qvr::ProjectFlows> m_flows;
     std::unique_ptr<PanelMenu> m_panelMenu;
     struct PrintState;

@@ -195,7 +195,8 @@ void MainFrame::setProjectTitle(const QString& fileName)
 
 void MainFrame::showProjectSummary(const QString& text)
 {
-    m_summary->setText(text);
+    if (m_summary)
+        m_summary->setText(text);
 }
 
 QByteArray MainFrame::toolBarLayout() const

@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -26,6 +27,8 @@ public:
     void setProjectTitle(const QString& fileName);
     // The summary in the middle of the window until the message list comes.
     void showProjectSummary(const QString& text);
+    // The message list takes the client area (the summary goes).
+    void setClientArea(QWidget* widget) { setCentralWidget(widget); }
 
     // Asked before the frame closes; false keeps it open.
     void setCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
@@ -48,6 +51,6 @@ private:
     std::array<QAction*, static_cast<size_t>(Command::Count)> m_actions {};
     std::array<QToolBar*, 7> m_toolBars {};
     QMenu* m_toolBarMenu = nullptr;
-    QLabel* m_summary = nullptr;
+    QPointer<QLabel> m_summary;
     std::function<bool()> m_closeHandler;
 };

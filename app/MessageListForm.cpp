@@ -1,0 +1,346 @@
+#include "app/MessageListForm.h"
+
+#include "app/Latin1Text.h"
+#include "app/MessageListModel.h"
+#include "document/MessagePaste.h"
+#include "document/ProjectInfoRules.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kDeleteQuestion = "Do you want to delete selected message(s)?";
+
+enum class ListKey { None, Delete, Copy, Paste, Find, Replace };
+
+ListKey listKeyOf(const QKeyEvent& event)
+{
+    const auto mods = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_Delete && mods == Qt::NoModifier)
+        return ListKey::Delete;
+    if (mods != Qt::ControlModifier)
+        return ListKey::None;
+    switch (event.key()) {
+    case Qt::Key_C:
+        return ListKey::Copy;
+    case Qt::Key_V:
+        return ListKey::Paste;
+    case Qt::Key_F:
+        return ListKey::Find;
+    case Qt::Key_H:
+        return ListKey::Replace;
+    default:
+        return ListKey::None;
+    }
+}
+
+} // namespace
+
+MessageListForm::MessageListForm(CQVRProApp& app, qvr::IUserPrompt& prompt, QWidget* parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_prompt(prompt)
+    , m_model(new MessageListModel(app, this))
+    , m_view(new QTableView(this))
+    , m_total(new QLabel(this))
+    , m_master(new QLabel(this))
+    , m_edit(new QPushButton(tr("Add/Edit Message"), this))
+    , m_delete(new QPushButton(tr("Delete Message"), this))
+    , m_properties(new QPushButton(tr("Properties"), this))
+    , m_simulate(new QPushButton(tr("Simulate Messages"), this))
+{
+    setObjectName(QStringLiteral("messageListForm"));
+    m_view->setObjectName(QStringLiteral("messageList"));
+    m_view->setAccessibleName(tr("Messages"));
+    m_total->setObjectName(QStringLiteral("totalMessages"));
+    m_master->setObjectName(QStringLiteral("masterName"));
+    m_edit->setObjectName(QStringLiteral("editMessage"));
+    m_delete->setObjectName(QStringLiteral("deleteMessage"));
+    m_properties->setObjectName(QStringLiteral("properties"));
+    m_simulate->setObjectName(QStringLiteral("simulateMessages"));
+    m_simulate->setCheckable(true);
+
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setShowGrid(true);
+    m_view->setWordWrap(false);
+    m_view->setSortingEnabled(false); // the database sorts itself by its own keys
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->verticalHeader()->hide();
+    // Every row has the same height: the view need not measure 65,534 of them.
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setStretchLastSection(true);
+    const int charWidth = m_view->fontMetrics().averageCharWidth();
+    for (int column = 0; column < MessageListModel::ColumnCount; ++column)
+        m_view->setColumnWidth(column, MessageListModel::columnWidthDialogUnits(column) * charWidth / 4 + 8);
+    m_view->installEventFilter(this);
+
+    auto* labels = new QHBoxLayout;
+    labels->addWidget(m_total);
+    labels->addStretch(1);
+    labels->addWidget(m_master);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {m_edit, m_delete, m_properties, m_simulate})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(labels);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(buttons);
+
+    connect(header, &QHeaderView::sectionClicked, this, &MessageListForm::sortByColumn);
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { contextMenu()->exec(m_view->viewport()->mapToGlobal(at)); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        updateButtons();
+        emit selectionCountChanged(static_cast<int>(m_view->selectionModel()->selectedRows().size()));
+    });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_hooks.editMessage)
+            m_hooks.editMessage(firstSelectedNumber());
+    });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &MessageListForm::updateCounter);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &MessageListForm::updateCounter);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &MessageListForm::updateCounter);
+    connect(m_edit, &QPushButton::clicked, this, [this] {
+        if (m_hooks.editMessage)
+            m_hooks.editMessage(firstSelectedNumber());
+    });
+    connect(m_properties, &QPushButton::clicked, this, [this] {
+        if (m_hooks.editMessage && selectedRows().size() == 1)
+            m_hooks.editMessage(firstSelectedNumber());
+    });
+    connect(m_delete, &QPushButton::clicked, this, &MessageListForm::deleteSelected);
+    connect(m_simulate, &QPushButton::clicked, this, [this](bool on) {
+        if (m_hooks.preview)
+            m_hooks.preview(firstSelectedNumber(), on);
+    });
+    reload();
+}
+
+void MessageListForm::setHooks(MessageListHooks hooks)
+{
+    m_hooks = std::move(hooks);
+    updateButtons();
+}
+
+void MessageListForm::reload()
+{
+    const std::vector<uint16_t> selected = selectedNumbers();
+    m_model->reload();
+    updateMaster();
+    updateSortMark();
+    selectNumbers(selected);
+    updateButtons();
+}
+
+std::vector<int> MessageListForm::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_view->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<uint16_t> MessageListForm::selectedNumbers() const
+{
+    std::vector<uint16_t> numbers;
+    for (int row : selectedRows())
+        if (const int number = m_model->numberAt(row); number >= 0)
+            numbers.push_back(static_cast<uint16_t>(number));
+    return numbers;
+}
+
+std::optional<uint16_t> MessageListForm::firstSelectedNumber() const
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty())
+        return std::nullopt;
+    return static_cast<uint16_t>(m_model->numberAt(rows.front()));
+}
+
+void MessageListForm::selectNumbers(const std::vector<uint16_t>& numbers)
+{
+    std::vector<int> rows;
+    rows.reserve(numbers.size());
+    for (uint16_t number : numbers)
+        if (const int row = m_model->rowOfNumber(number); row >= 0)
+            rows.push_back(row);
+    const int first = rows.empty() ? -1 : rows.front();
+    std::sort(rows.begin(), rows.end());
+    // Contiguous rows as one range each: selecting all of a large list stays quick.
+    QItemSelection selection;
+    const int lastColumn = MessageListModel::ColumnCount - 1;
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        selection.select(m_model->index(rows[i], 0), m_model->index(rows[j], lastColumn));
+        i = j + 1;
+    }
+    QItemSelectionModel* model = m_view->selectionModel();
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (first >= 0) {
+        model->setCurrentIndex(m_model->index(first, 0), QItemSelectionModel::NoUpdate);
+        m_view->scrollTo(m_model->index(first, 0));
+    }
+}
+
+void MessageListForm::sortByColumn(int column)
+{
+    const std::vector<uint16_t> selected = selectedNumbers();
+    const int current = m_model->numberAt(m_view->currentIndex().row());
+    if (m_model->sortByColumn(column)) {
+        selectNumbers(selected);
+        if (current >= 0 && !selected.empty())
+            m_view->selectionModel()->setCurrentIndex(
+                m_model->index(m_model->rowOfNumber(static_cast<uint16_t>(current)), 0),
+                QItemSelectionModel::NoUpdate);
+    }
+    updateSortMark();
+}
+
+void MessageListForm::deleteSelected()
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty() || !m_prompt.AskYesNo(kDeleteQuestion))
+        return;
+    m_model->removeRowsOf(rows);
+}
+
+void MessageListForm::copySelected()
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty())
+        return;
+    std::vector<size_t> indexes(rows.begin(), rows.end());
+    qvr::copyMessages(m_app, indexes);
+}
+
+void MessageListForm::pasteMessages()
+{
+    if (m_app.GetImportBuffer().IsEmpty() || !m_hooks.paste)
+        return;
+    if (m_hooks.paste())
+        reload();
+}
+
+std::unique_ptr<QMenu> MessageListForm::contextMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QStringLiteral("messageListMenu"));
+    const size_t selected = selectedRows().size();
+    const bool hasRows = m_model->rowCount() > 0;
+    const auto add = [&](QMenu* into, const QString& text, bool enabled, auto slot) {
+        QAction* action = into->addAction(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    const auto edit = [this] {
+        if (m_hooks.editMessage)
+            m_hooks.editMessage(firstSelectedNumber());
+    };
+    add(menu.get(), tr("Add Message"), bool(m_hooks.editMessage), [this] {
+        if (m_hooks.editMessage)
+            m_hooks.editMessage(std::nullopt);
+    });
+    add(menu.get(), tr("Delete Messages"), selected > 0, [this] { deleteSelected(); });
+    add(menu.get(), tr("Copy Messages"), selected > 0, [this] { copySelected(); });
+    add(menu.get(), tr("Paste Messages"), !m_app.GetImportBuffer().IsEmpty() && m_hooks.paste,
+        [this] { pasteMessages(); });
+    add(menu.get(), tr("Find"), hasRows && m_hooks.find, [this] { m_hooks.find(false); });
+    QMenu* sort = menu->addMenu(tr("Sort"));
+    sort->setObjectName(QStringLiteral("sortMenu"));
+    add(sort, tr("By Msg #"), hasRows, [this] { sortByColumn(MessageListModel::NumberColumn); });
+    add(sort, tr("By Msg Name"), hasRows, [this] { sortByColumn(MessageListModel::TextColumn); });
+    add(sort, tr("By Group Name"), true, [this] { sortByColumn(MessageListModel::GroupColumn); });
+    // "Unit Name" is no sort key of the database: the item is there but sorts nothing.
+    add(sort, tr("By Unit Name"), true, [this] { sortByColumn(MessageListModel::UnitColumn); });
+    menu->addSeparator();
+    const bool one = selected == 1 && m_hooks.sendMessage;
+    add(menu.get(), tr("Send this Message to Slave"), one,
+        [this] { m_hooks.sendMessage(*firstSelectedNumber(), false); });
+    add(menu.get(), tr("Send this Message to Master"), one,
+        [this] { m_hooks.sendMessage(*firstSelectedNumber(), true); });
+    menu->addSeparator();
+    add(menu.get(), tr("Properties"), selected == 1 && m_hooks.editMessage, edit);
+    add(menu.get(), tr("Message Preview"), bool(m_hooks.preview),
+        [this] { m_hooks.preview(firstSelectedNumber(), false); });
+    return menu;
+}
+
+bool MessageListForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+        return QWidget::eventFilter(watched, event);
+    const ListKey key = listKeyOf(*static_cast<QKeyEvent*>(event));
+    if (key == ListKey::None)
+        return QWidget::eventFilter(watched, event);
+    // The list's keys win over the window's shortcuts while the list has the focus.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    switch (key) {
+    case ListKey::Delete:
+        deleteSelected();
+        break;
+    case ListKey::Copy:
+        copySelected();
+        break;
+    case ListKey::Paste:
+        pasteMessages();
+        break;
+    case ListKey::Find:
+    case ListKey::Replace:
+        if (m_hooks.find && m_model->rowCount() > 0)
+            m_hooks.find(key == ListKey::Replace);
+        break;
+    case ListKey::None:
+        break;
+    }
+    return true;
+}
+
+void MessageListForm::updateCounter()
+{
+    m_total->setText(tr("Total Messages: %1").arg(m_model->rowCount()));
+    updateButtons();
+}
+
+void MessageListForm::updateMaster()
+{
+    m_master->setText(QStringLiteral("QVR Master:  ") + fromLatin1(qvr::masterNameOf(m_app.GetHeader())));
+}
+
+void MessageListForm::updateSortMark()
+{
+    m_view->horizontalHeader()->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
+}
+
+void MessageListForm::updateButtons()
+{
+    const size_t selected = selectedRows().size();
+    m_edit->setEnabled(bool(m_hooks.editMessage));
+    m_properties->setEnabled(selected == 1 && m_hooks.editMessage);
+    m_delete->setEnabled(selected > 0);
+    m_simulate->setEnabled(bool(m_hooks.preview) && m_model->rowCount() > 0);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The main window's client area: the message list with "Total Messages: %d" and the master's
+// name above it and the four buttons below it; its context menu, its keys, header sorting,
+// deleting with the question, Copy Messages into the import buffer. The editor, the preview,
+// find/replace, sending and pasting are other windows': the form asks for them through hooks,
+// and a command whose hook is not set stays greyed.
+// [UI thread]
+#include "document/QVRProApp.h"
+#include "project/UserPrompt.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MessageListModel;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+struct MessageListHooks {
+    // Add/Edit Message and Properties: the message number to edit, or nullopt for a new one.
+    std::function<void(std::optional<uint16_t>)> editMessage;
+    // Message Preview / Simulate Messages on this message number (nullopt: empty list).
+    std::function<void(std::optional<uint16_t>, bool simulate)> preview;
+    std::function<void(bool replace)> find;
+    std::function<void(uint16_t number, bool toMaster)> sendMessage;
+    // Paste Messages; answers true when the list changed.
+    std::function<bool()> paste;
+};
+
+class MessageListForm : public QWidget {
+    Q_OBJECT
+public:
+    MessageListForm(CQVRProApp& app, qvr::IUserPrompt& prompt, QWidget* parent = nullptr);
+
+    void setHooks(MessageListHooks hooks);
+    MessageListModel& model() { return *m_model; }
+    QTableView& view() { return *m_view; }
+
+    // Rebuilds the list from the database; the messages selected before stay selected.
+    void reload();
+    // Selected message numbers in list order.
+    std::vector<uint16_t> selectedNumbers() const;
+    // Selects exactly these messages (numbers not in the list ignored); the first is current.
+    void selectNumbers(const std::vector<uint16_t>& numbers);
+
+    // The commands of the context menu and the keys.
+    void sortByColumn(int column);
+    void deleteSelected();
+    void copySelected();
+    void pasteMessages();
+    // The context menu, enabled by the current selection (shown by a right click).
+    std::unique_ptr<QMenu> contextMenu();
+
+signals:
+    void selectionCountChanged(int count);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<int> selectedRows() const;
+    std::optional<uint16_t> firstSelectedNumber() const;
+    void updateCounter();
+    void updateMaster();
+    void updateSortMark();
+    void updateButtons();
+
+    CQVRProApp& m_app;
+    qvr::IUserPrompt& m_prompt;
+    MessageListHooks m_hooks;
+    MessageListModel* m_model = nullptr;
+    QTableView* m_view = nullptr;
+    QLabel* m_total = nullptr;
+    QLabel* m_master = nullptr;
+    QPushButton* m_edit = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_properties = nullptr;
+    QPushButton* m_simulate = nullptr;
+};

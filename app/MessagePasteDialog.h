@@ -1,0 +1,36 @@
+#pragma once
+// "Message Paste": the start number, the list of what goes where and the three choices for
+// numbers in use; OK pastes the import buffer through the core's paste, which shows its own
+// refusal (the dialog then stays open) and questions.
+// [UI thread]
+#include "document/MessagePaste.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QRadioButton;
+class QTableWidget;
+
+class MessagePasteDialog : public QDialog {
+    Q_OBJECT
+public:
+    MessagePasteDialog(CQVRProApp& app, qvr::IUserPrompt& prompt, QWidget* parent = nullptr);
+
+    // What the last OK did (done false until a paste went through).
+    const qvr::PasteResult& result() const { return m_result; }
+    void accept() override;
+
+private:
+    // Empty: every copy keeps its own number; text that is no number gives -1 (refused).
+    std::optional<int64_t> startNumber() const;
+    void showPlan();
+
+    CQVRProApp& m_app;
+    qvr::IUserPrompt& m_prompt;
+    QLineEdit* m_start = nullptr;
+    QTableWidget* m_plan = nullptr;
+    QRadioButton* m_confirm = nullptr;
+    QRadioButton* m_overwrite = nullptr;
+    QRadioButton* m_skip = nullptr;
+    qvr::PasteResult m_result;
+};
