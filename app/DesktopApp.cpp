@@ -5,6 +5,7 @@
 #include "app/Latin1Text.h"
 #include "app/MessagePasteDialog.h"
 #include "app/NetworkDialog.h"
+#include "app/PreviewWindow.h"
 #include "app/PrintCommands.h"
 #include "app/ProjectInfoDialog.h"
 #include "app/ReadProjectDialog.h"
@@ -60,6 +61,8 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
         MessagePasteDialog dialog(m_project, m_prompt, m_frame.get());
         return dialog.exec() == QDialog::Accepted;
     };
+    listHooks.preview
+        = [this](std::optional<uint16_t> number, bool simulate) { showPreview(number, simulate); };
     m_messageList->setHooks(std::move(listHooks));
     for (const auto& [id, command] : {std::pair {Command::Copy, &MessageListForm::copySelected},
              std::pair {Command::Paste, &MessageListForm::pasteMessages}}) {
@@ -248,6 +251,23 @@ void DesktopApp::storeSettings()
         m_settings.com = m_link.comSettings();
     saveAppSettings(m_store, m_settings, m_project.GetSystemAttributes(), LocalDateTime::now());
     m_store.sync();
+}
+
+void DesktopApp::showPreview(std::optional<uint16_t> number, bool show)
+{
+    const CMessageList& messages = m_project.GetMessages();
+    const CMessage* message = number ? messages.PeekByNumber(*number) : messages.GetAt(0);
+    if (!show || message == nullptr) {
+        if (m_preview)
+            m_preview->hide();
+        return;
+    }
+    if (!m_preview)
+        m_preview = new PreviewWindow(m_project, m_frame.get());
+    m_preview->showMessage(*message);
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
 }
 
 void DesktopApp::updateTitle()

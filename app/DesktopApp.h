@@ -18,6 +18,7 @@
 #include "panelops/TransferMode.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,8 @@ struct DesktopOptions {
     std::optional<std::filesystem::path> projectFile; // QVRPro FILE.qvr
     std::optional<std::string> link; // --link
 };
+
+class PreviewWindow;
 
 class DesktopApp : public QObject {
     Q_OBJECT
@@ -71,6 +74,8 @@ private:
     void storeSettings();
     void refreshViews();
     void updateTitle();
+    // Message Preview / Simulate Messages: opens (show) or hides the modeless preview window.
+    void showPreview(std::optional<uint16_t> number, bool show);
     std::optional<std::filesystem::path> askProjectFile(qvr::AskProjectMode mode);
     std::optional<std::string> convertQ7t31(const std::filesystem::path& mesFile);
     bool openNamedProject(const std::filesystem::path& file);
@@ -99,6 +104,7 @@ private:
     qvr::IUserPrompt& m_prompt;
     ProgressDialogSink m_progress;
     MessageListForm* m_messageList = nullptr; // the frame's client area, owned by the frame
+    QPointer<PreviewWindow> m_preview; // created on first use, owned by the frame
     std::unique_ptr<qvr::ProjectFlows> m_flows;
     std::unique_ptr<PanelMenu> m_panelMenu;
     struct PrintState;

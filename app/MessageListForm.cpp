@@ -283,7 +283,7 @@ std::unique_ptr<QMenu> MessageListForm::contextMenu()
     menu->addSeparator();
     add(menu.get(), tr("Properties"), selected == 1 && m_hooks.editMessage, edit);
     add(menu.get(), tr("Message Preview"), bool(m_hooks.preview),
-        [this] { m_hooks.preview(firstSelectedNumber(), false); });
+        [this] { m_hooks.preview(firstSelectedNumber(), true); });
     return menu;
 }
 

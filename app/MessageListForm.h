@@ -24,8 +24,9 @@ class QTableView;
 struct MessageListHooks {
     // Add/Edit Message and Properties: the message number to edit, or nullopt for a new one.
     std::function<void(std::optional<uint16_t>)> editMessage;
-    // Message Preview / Simulate Messages on this message number (nullopt: empty list).
-    std::function<void(std::optional<uint16_t>, bool simulate)> preview;
+    // Message Preview (show true) and the Simulate Messages toggle (show as checked) on this
+    // message number (nullopt: nothing selected, the first row).
+    std::function<void(std::optional<uint16_t>, bool show)> preview;
     std::function<void(bool replace)> find;
     std::function<void(uint16_t number, bool toMaster)> sendMessage;
     // Paste Messages; answers true when the list changed.
