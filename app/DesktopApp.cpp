@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/CommunicationSetupDialog.h"
+#include "app/FindDialog.h"
 #include "app/Latin1Text.h"
 #include "app/MessagePasteDialog.h"
 #include "app/NetworkDialog.h"
@@ -63,6 +64,12 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
     };
     listHooks.preview
         = [this](std::optional<uint16_t> number, bool simulate) { showPreview(number, simulate); };
+    // The replace page is not there yet: Ctrl+H opens nothing rather than a find page that
+    // looks like it.
+    listHooks.find = [this](bool replace) {
+        if (!replace)
+            showFind();
+    };
     m_messageList->setHooks(std::move(listHooks));
     for (const auto& [id, command] : {std::pair {Command::Copy, &MessageListForm::copySelected},
              std::pair {Command::Paste, &MessageListForm::pasteMessages}}) {
@@ -268,6 +275,15 @@ void DesktopApp::showPreview(std::optional<uint16_t> number, bool show)
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();
+}
+
+void DesktopApp::showFind()
+{
+    if (!m_find)
+        m_find = new FindDialog(m_project, *m_messageList, m_prompt, m_frame.get());
+    m_find->show();
+    m_find->raise();
+    m_find->activateWindow();
 }
 
 void DesktopApp::updateTitle()

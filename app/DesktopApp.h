@@ -29,6 +29,7 @@ struct DesktopOptions {
     std::optional<std::string> link; // --link
 };
 
+class FindDialog;
 class PreviewWindow;
 
 class DesktopApp : public QObject {
@@ -76,6 +77,8 @@ private:
     void updateTitle();
     // Message Preview / Simulate Messages: opens (show) or hides the modeless preview window.
     void showPreview(std::optional<uint16_t> number, bool show);
+    // Find (Ctrl+F in the list, the list's menu): the modeless find window, created once.
+    void showFind();
     std::optional<std::filesystem::path> askProjectFile(qvr::AskProjectMode mode);
     std::optional<std::string> convertQ7t31(const std::filesystem::path& mesFile);
     bool openNamedProject(const std::filesystem::path& file);
@@ -105,6 +108,7 @@ private:
     ProgressDialogSink m_progress;
     MessageListForm* m_messageList = nullptr; // the frame's client area, owned by the frame
     QPointer<PreviewWindow> m_preview; // created on first use, owned by the frame
+    QPointer<FindDialog> m_find; // likewise
     std::unique_ptr<qvr::ProjectFlows> m_flows;
     std::unique_ptr<PanelMenu> m_panelMenu;
     struct PrintState;

@@ -2,11 +2,13 @@
 // ways with the selection kept, deleting with both answers, copying into the import buffer,
 // the context menu's enabling rules and the list's keys, driven through the real widgets.
 #include "app/MessageListForm.h"
+#include "app/FindDialog.h"
 #include "app/MessageListModel.h"
 #include "app/MessagePasteDialog.h"
 #include "tests/gui/GuiTestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,6 +268,25 @@ private slots:
         QCOMPARE(form->model().index(form->model().rowOfNumber(2), 1).data().toString(), texts[0]);
         QCOMPARE(form->model().index(form->model().rowOfNumber(3), 1).data().toString(), texts[1]);
         QCOMPARE(form->selectedNumbers(), std::vector<uint16_t> {12});
+    }
+
+    // Any Word for ALARM PUMP finds a message with PUMP alone; the found message is selected
+    // alone; past the end the wrap question comes.
+    void findNextSelectsTheFoundMessage()
+    {
+        FindDialog find(*app, *form, prompt);
+        guitest::child<QLineEdit>(find, "findWhat")->setText("ALARM PUMP");
+        guitest::child<QRadioButton>(find, "anyWord")->setChecked(true);
+        form->selectNumbers({10, 12});
+        prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
+        QVERIFY(find.findNext()); // past 12, from the top: 1
+        QCOMPARE(form->selectedNumbers(), std::vector<uint16_t> {1});
+        guitest::child<QRadioButton>(find, "allWords")->setChecked(true);
+        QVERIFY(!find.findNext());
+        QCOMPARE(prompt.texts("yesno"),
+            std::vector<std::string>(2, "String not found! Do you want to start from top to bottom?"));
+        QCOMPARE(form->selectedNumbers(), std::vector<uint16_t> {1});
+        guitest::screenshot(find, "find");
     }
 
     void contextMenuEnablingRules()
