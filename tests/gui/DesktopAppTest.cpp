@@ -58,7 +58,7 @@ private slots:
         guitest::screenshot(desktop->frame(), QStringLiteral("main-frame"));
         QCOMPARE(desktop->frame().toolBars()[3]->windowTitle(), QStringLiteral("Easy Navigation"));
         QVERIFY(desktop->frame().action(Command::Save)->isEnabled());
-        QVERIFY(!desktop->frame().action(Command::TransferToMaster)->isEnabled());
+        QVERIFY(desktop->frame().action(Command::TransferToMaster)->isEnabled());
         QVERIFY(!desktop->frame().action(Command::PlcAttributes)->isEnabled());
     }
 
