@@ -21,9 +21,9 @@ int main(int argc, char* argv[])
         QStringLiteral("QVRPro: configuration of QVR message display networks."));
     parser.addHelpOption();
     const QCommandLineOption link(QStringLiteral("link"),
-        QStringLiteral("Talk to the panel at SPEC for this run only, without changing the saved "
+        QStringLiteral("Talk to the panel at LINK for this run only, without changing the saved "
                        "communication settings: tcp:A.B.C.D:PORT or serial:DEVICE."),
-        QStringLiteral("SPEC"));
+        QStringLiteral("LINK"));
     parser.addOption(link);
     parser.addPositionalArgument(QStringLiteral("FILE.qvr"), QStringLiteral("The project to open."));
     parser.process(application);
