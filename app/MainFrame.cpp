@@ -36,22 +36,22 @@ MainFrame::MainFrame(QWidget* parent)
 
 void MainFrame::createActions()
 {
-    for (const CommandSpec& spec : commandTable()) {
-        auto* action = new QAction(QString::fromUtf8(spec.text), this);
-        if (spec.icon != nullptr)
-            action->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(spec.icon))));
+    for (const CommandSpec& entry : commandTable()) {
+        auto* action = new QAction(QString::fromUtf8(entry.text), this);
+        if (entry.icon != nullptr)
+            action->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(entry.icon))));
         QList<QKeySequence> keys;
-        if (spec.standardKey != QKeySequence::UnknownKey)
-            keys += QKeySequence::keyBindings(spec.standardKey);
-        if (spec.shortcut != nullptr)
-            keys += QKeySequence(QString::fromLatin1(spec.shortcut));
+        if (entry.standardKey != QKeySequence::UnknownKey)
+            keys += QKeySequence::keyBindings(entry.standardKey);
+        if (entry.shortcut != nullptr)
+            keys += QKeySequence(QString::fromLatin1(entry.shortcut));
         action->setShortcuts(keys);
-        action->setStatusTip(QString::fromUtf8(spec.tip));
-        action->setToolTip(
-            QString::fromUtf8(spec.tip).isEmpty() ? action->text().remove('&') : QString::fromUtf8(spec.tip));
+        action->setStatusTip(QString::fromUtf8(entry.tip));
+        action->setToolTip(QString::fromUtf8(entry.tip).isEmpty() ? action->text().remove('&')
+                                                                  : QString::fromUtf8(entry.tip));
         // Nothing handles a command until the application connects it.
         action->setEnabled(false);
-        m_actions[static_cast<size_t>(spec.id)] = action;
+        m_actions[static_cast<size_t>(entry.id)] = action;
     }
     QAction* statusBarAction = action(Command::StatusBar);
     statusBarAction->setCheckable(true);
