@@ -197,6 +197,16 @@ std::string attemptFailure(uint32_t statusCode)
     }
 }
 
+// "5" or "2.5" seconds, 0.1 to 600, in milliseconds.
+std::optional<uint32_t> replyTimeoutMs(const std::string& text)
+{
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == nullptr || *end != '\0' || !(seconds >= 0.1 && seconds <= 600))
+        return std::nullopt;
+    return static_cast<uint32_t>(seconds * 1000 + 0.5);
+}
+
 volatile std::sig_atomic_t g_interrupted = 0;
 
 void onInterrupt(int)
@@ -239,6 +249,11 @@ void addLinkOptions(CLI::App& app, LinkOptions& o)
            "compatible (one connection per exchange, with the panel's pauses; default) or fast (one "
            "connection "
            "kept open, no pauses)")
+        ->group(group);
+    app.add_option("--timeout", o.timeout,
+           "Wait at least this long for each reply, for a panel slower than the protocol's time-outs "
+           "(0.1-600; default: the protocol's own, 0.1 to 3 s by request)")
+        ->option_text("SECONDS")
         ->group(group);
     app.add_flag("--trace", o.trace, "Every frame on stderr: time, direction, hex, code, address")
         ->group(group);
@@ -317,6 +332,14 @@ bool configurePanelLink(const LinkOptions& options, PanelLink& link, const ISett
         options.ethernetPacing == "fast" ? EthernetPacing::Fast : EthernetPacing::Compatible);
     installTraceHook(options, link);
     applyTimingOverride(link);
+    if (!options.timeout.empty()) {
+        const auto ms = replyTimeoutMs(options.timeout);
+        if (!ms)
+            return usage("--timeout takes seconds from 0.1 to 600, e.g. --timeout 5");
+        LinkTiming timing = link.comm().timing();
+        timing.minReplyMs = *ms;
+        link.setLinkTiming(timing);
+    }
     link.setPrompt(&prompt);
     return true;
 }

@@ -28,6 +28,7 @@ struct LinkOptions {
     std::string checksum; // "none", "crc" or "xor"
     std::string address; // "GROUP:UNIT"
     std::string ethernetPacing; // "compatible" or "fast"
+    std::string timeout; // seconds to wait at least for each reply
     bool trace = false;
     bool tape = false;
     bool verbose = false; // the global --verbose: one line per exchange

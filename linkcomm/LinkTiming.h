@@ -30,6 +30,9 @@ struct LinkTiming {
     uint32_t tapeOutQuietMs = 500;
     // How often a caller-thread wait (driver upload) refreshes its progress.
     uint32_t progressPollMs = 50;
+    // At least this long for each reply (0: the protocol's ticks alone), for a panel slower
+    // than the protocol's time-outs allow.
+    uint32_t minReplyMs = 0;
 
     uint32_t ticksToMs(uint32_t ticks) const { return ticks * tickMs; }
 };

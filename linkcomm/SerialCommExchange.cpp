@@ -7,6 +7,8 @@
 #include "linkcomm/ReplyCheck.h"
 #include "linkcomm/TcpTransport.h"
 
+#include <algorithm>
+
 using namespace qvr;
 
 namespace {
@@ -101,7 +103,8 @@ uint32_t CSerialComm::SendMyMessage(uint8_t attempts, uint32_t ticks)
 
 Deadline CSerialComm::replyDeadline(uint32_t ticks) const
 {
-    return Clock::now() + std::chrono::milliseconds(static_cast<uint64_t>(ticks) * m_timing.tickMs);
+    const uint64_t ms = std::max<uint64_t>(static_cast<uint64_t>(ticks) * m_timing.tickMs, m_timing.minReplyMs);
+    return Clock::now() + std::chrono::milliseconds(ms);
 }
 
 uint32_t CSerialComm::pause(uint32_t milliseconds) const

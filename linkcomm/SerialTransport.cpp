@@ -1,6 +1,7 @@
 #include "linkcomm/SerialTransport.h"
 
 #include "linkcomm/FdIo.h"
+#include "linkcomm/PortAccessAdvice.h"
 
 #include <cerrno>
 #include <cstring>
@@ -45,11 +46,9 @@ PortOpenFailure describePortOpenFailure(PortOpenFailure::Reason reason, const st
         break;
     case PortOpenFailure::Reason::PermissionDenied:
         f.group = groupOwning(device);
-        f.detail = "Permission denied for the serial port " + device
-            + (f.group.empty() ? std::string(".") : " (owned by group \"" + f.group + "\").")
-            + (f.group.empty() ? std::string(" Ask your administrator for access to it.")
-                               : " Add your user to that group (sudo usermod -aG " + f.group
-                        + " $USER) and log in again.");
+        f.detail = permissionAdviceFor(device);
+        if (f.detail.empty())
+            f.detail = "Permission denied for the serial port " + device + ".";
         break;
     case PortOpenFailure::Reason::SetupFailed:
         f.detail = "The serial port " + device + " refused the line settings (" + std::strerror(error) + ").";
@@ -83,11 +82,11 @@ PortOpenFailure::Reason reasonForOpenError(int error)
     }
 }
 
+// Only a port that another program holds is "being used by some other application"; a port the
+// user may not open is one that cannot be opened, and the detail line says why.
 uint32_t statusForReason(PortOpenFailure::Reason reason)
 {
-    const bool denied
-        = reason == PortOpenFailure::Reason::Busy || reason == PortOpenFailure::Reason::PermissionDenied;
-    return denied ? 37u : 36u;
+    return reason == PortOpenFailure::Reason::Busy ? 37u : 36u;
 }
 
 } // namespace

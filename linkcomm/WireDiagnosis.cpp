@@ -1,5 +1,7 @@
 #include "linkcomm/WireDiagnosis.h"
 
+#include <cstdio>
+
 namespace qvr {
 
 namespace {
@@ -34,6 +36,8 @@ void WireObservation::noteFrame(const Frame& reply, uint16_t requestAddress)
     }
     if (reply.address() != requestAddress)
         otherAddress = reply.address();
+    if (reply.code() == frame::kRefusalCode && reply.dataLength() >= 2)
+        refusal = std::make_pair(reply.data()[0], reply.data()[1]);
 }
 
 const char* checksumWord(CHECKSUM_TYPE type)
@@ -51,6 +55,24 @@ const char* checksumWord(CHECKSUM_TYPE type)
         return "sum";
     }
     return "unknown";
+}
+
+std::string refusalDiagnosis(const WireObservation& seen)
+{
+    if (!seen.refusal)
+        return {};
+    const auto [code, error] = *seen.refusal;
+    char text[96];
+    std::snprintf(text, sizeof text, "The panel refused the request 0x%02X with its own error %u", code, error);
+    // The panel's reasons that its error numbers stand for, where the system's text is vaguer.
+    switch (error) {
+    case status::kIncorrectMessageNumber:
+        return std::string(text) + ": it holds no message with that number.";
+    case status::kPanelOutOfMemory:
+        return std::string(text) + ": its memory is full.";
+    default:
+        return std::string(text) + ": the link works; the panel did not accept this request.";
+    }
 }
 
 std::string wireDiagnosis(const WireObservation& seen, const WireSettings& used)

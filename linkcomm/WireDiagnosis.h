@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace qvr {
 
@@ -19,6 +20,7 @@ struct WireObservation {
     uint32_t badChecksumFrames = 0;
     std::optional<CHECKSUM_TYPE> fittingChecksum; // a kind whose checksum a bad frame carries
     std::optional<uint16_t> otherAddress; // a reply from an address other than the request's
+    std::optional<std::pair<uint8_t, uint8_t>> refusal; // a refusal: the request code, the panel's error
 
     // Adds a complete reply frame to what was seen for a request sent to `requestAddress`.
     void noteFrame(const Frame& reply, uint16_t requestAddress);
@@ -33,6 +35,9 @@ struct WireSettings {
 
 // "crc", "xor" ...: the words the settings use.
 const char* checksumWord(CHECKSUM_TYPE type);
+
+// "The panel refused the request 0x01 with its own error 5: ..." when a refusal arrived; "" otherwise.
+std::string refusalDiagnosis(const WireObservation& seen);
 
 // One sentence, e.g. "Replies arrived with bad checksums: the panel may use crc, not xor."; ""
 // when nothing was attempted.

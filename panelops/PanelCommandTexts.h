@@ -30,6 +30,9 @@ inline constexpr const char* kSlaveClockNote
       "chosen up appropriate group and unit number)";
 inline constexpr const char* kWriteDatasetsFailed = "Unable to write Dataset to QVR Master";
 inline constexpr const char* kDatasetsWritten = "Datasets are written to the QVR Master";
+// Our own, for writes that go to the slaves.
+inline constexpr const char* kDatasetsWrittenToSlaves = "Datasets are written to the slaves";
+inline constexpr const char* kDatasetsWrittenToBoth = "Datasets are written to the QVR Master and the slaves";
 inline constexpr const char* kReadDatasetsFailed = "Unable to read Dataset from QVR Master";
 
 // ---- Display Message on Panel ------------------------------------------------------------------

@@ -213,7 +213,9 @@ CommandResult<> PanelCommands::writeDatasets(const Datasets& values, Destination
         return failed<std::monostate>(result);
     }
     m_progress.setValue(kBarUpper);
-    m_prompt.Info(texts::kDatasetsWritten);
+    // The system's text names the master; writes that reach the slaves say so.
+    m_prompt.Info(!to.slaves ? texts::kDatasetsWritten
+                             : to.master ? texts::kDatasetsWrittenToBoth : texts::kDatasetsWrittenToSlaves);
     return {CommandOutcome::Succeeded};
 }
 

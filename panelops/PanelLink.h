@@ -123,7 +123,7 @@ public:
     // The text showStatus would show ("" for 0 and 27).
     std::string statusText(uint32_t status) const;
     // The Computer Interface settings in words: "Ethernet 127.0.0.1:10000, checksum CRC, panel
-    // address 1:1 (0x1001)" or "COM1 (/dev/ttyS0), 9600 baud, 8 data bits, parity none, 1 stop
+    // address 1:1 (0x1001)" or "/dev/ttyS0, 9600 baud, 8 data bits, parity none, 1 stop
     // bit, checksum XOR, panel address 0:1 (0x0001)".
     std::string describeSettings() const;
 

@@ -75,8 +75,9 @@ std::string PanelLink::describe(const PortSettings& port, CHECKSUM_TYPE checksum
         text = "Ethernet " + hostForDisplay(m_settings.ethernet.addressText) + ":"
             + std::to_string(m_settings.ethernet.tcpPort);
     } else {
+        // The device path says which port; "COM1" is only the slot it was chosen for.
         const std::string device = m_comm->comPortDevice(port.port);
-        text = "COM" + std::to_string(port.port) + " (" + (device.empty() ? "no device" : device) + "), "
+        text = (device.empty() ? "COM" + std::to_string(port.port) + " (no device)" : device) + ", "
             + std::to_string(GetBaudRateFromBaudEnum(port.line.baud)) + " baud, "
             + std::to_string(GetDataBitsFromDataEnum(port.line.dataBits)) + " data bits, parity "
             + parityName(GetParityFromParityEnum(port.line.parity)) + ", "
@@ -99,8 +100,13 @@ std::string PanelLink::statusText(uint32_t s) const
     std::string text = statusMessage(s);
     if (s == status::kPortConflict && !m_targetLock.failure().empty())
         return text + "\n" + m_targetLock.failure();
-    if (text.empty() || !pointsAtSettings(s))
+    if (text.empty())
         return text;
+    if (!pointsAtSettings(s)) {
+        // A refusal: the panel's own reason, after the system's text.
+        const std::string refusal = refusalDiagnosis(m_comm->lastWireObservation());
+        return refusal.empty() ? text : text + "\n" + refusal;
+    }
     if (const std::string detail = linkDetail(s); !detail.empty())
         text += "\n" + detail;
     return text

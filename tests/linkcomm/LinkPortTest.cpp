@@ -2,6 +2,7 @@
 // packet-driver path.
 #include "SimLink.h"
 
+#include "linkcomm/PortAccessAdvice.h"
 #include "linkcomm/PacketDriverTransport.h"
 #include "linkcomm/ProtocolCodes.h"
 
@@ -106,14 +107,42 @@ TEST(LinkPort, PortHeldByAnotherLinkIs37AndReopeningClosesTheFirst)
     EXPECT_EQ(second.InitializeCommMode(), 0u);
 }
 
-TEST(LinkPort, PermissionProblemNamesTheDeviceItsGroupAndTheFix)
+TEST(LinkPort, PermissionAdviceNamesTheFixThatApplies)
 {
-    // Tests run as root, which no device refuses: the description is checked on its own.
-    const PortOpenFailure f
-        = describePortOpenFailure(PortOpenFailure::Reason::PermissionDenied, "/dev/null", EACCES);
-    EXPECT_EQ(f.group, "root");
-    EXPECT_NE(f.detail.find("/dev/null"), std::string::npos);
-    EXPECT_NE(f.detail.find("usermod -aG root"), std::string::npos);
+    // Tests run as root, whom no device refuses: the advice is checked on stat results.
+    const GroupNameFn names = [](gid_t g) { return g == 0 ? "root" : g == 20 ? "dialout" : ""; };
+    const UserAccess user {1000, {1000, 24}};
+    const UserAccess member {1000, {1000, 20}};
+    struct Case {
+        const char* name;
+        DeviceAccess device;
+        UserAccess user;
+        std::string expected;
+    };
+    const std::string udev = " No group other than root may read and write it: give it one with a udev rule";
+    const std::vector<Case> cases = {
+        {"root:root 0600", {0, 0, 0600}, user, "(owner root:root, mode 0600)." + udev},
+        {"root:root 0660 - never the root group", {0, 0, 0660}, user, "(owner root:root, mode 0660)." + udev},
+        {"group without read-write", {0, 20, 0640}, user, "(owner root:dialout, mode 0640)." + udev},
+        {"group with read-write", {0, 20, 0660}, user,
+            "(owner root:dialout, mode 0660). Add your user to the group \"dialout\" (sudo usermod -aG dialout "
+            "$USER), then log out and in again."},
+        {"already a member", {0, 20, 0660}, member,
+            "(owner root:dialout, mode 0660). Your user is in the group \"dialout\", but this session started "
+            "before: log out and in again (or run: newgrp dialout)."},
+        {"a group without a name", {0, 77, 0660}, user,
+            "(owner root:77, mode 0660). Add your user to the group \"77\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string advice = permissionAdvice("/dev/ttyUSB7", c.device, c.user, names);
+        EXPECT_EQ(advice.rfind("Permission denied for the serial port /dev/ttyUSB7 " + c.expected, 0), 0u) << advice;
+        EXPECT_EQ(advice.find("-aG root"), std::string::npos) << advice;
+    }
+    EXPECT_NE(permissionAdvice("/dev/ttyUSB7", {0, 0, 0600}, user, names)
+                  .find("echo 'KERNEL==\"ttyUSB7\", GROUP=\"dialout\", MODE=\"0660\"' | sudo tee "
+                        "/etc/udev/rules.d/70-qvr-panel.rules"),
+        std::string::npos);
 }
 
 TEST(LinkPort, BaudRateWithoutTermiosEquivalentIsRefused)

@@ -99,3 +99,20 @@ TEST(LinkDiagnosis, SaysWhatTheLineShowedAndWhatToChange)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LinkTimeout, ASlowPanelIsReachedWithALongerReplyTimeOut)
+{
+    // The protocol's time-outs are shrunk to milliseconds here; the panel takes 300 ms.
+    SimProcess sim({"--checksum", "xor", "--address", "0:1", "--delay-ms", "300"});
+    ASSERT_TRUE(sim.ready());
+    EXPECT_EQ(status(sim.tcpLink()).exitCode, 1);
+    const ProgramResult r = runQvrctl({"--link", sim.tcpLink(), "--checksum", "xor", "--address", "0:1", "--timeout",
+                                          "2", "status"},
+        {{"QVRCTL_TICK_MS", "2"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(runQvrctl({"--link", sim.tcpLink(), "--timeout", "0", "status"}).exitCode, 2);
+}
+
+} // namespace

@@ -69,7 +69,7 @@ TEST_P(PanelLinkRequest, ATimeOutNamesTheSettingsUsed)
         "Error C04_2:  Incorrect Communication Packet  (Time Out Error). \nCheck cable and communication "
         "port."));
     const std::string where = GetParam() == Wire::Tcp ? "Ethernet 127.0.0.1:" + std::to_string(tcpPort)
-                                                      : "COM1 (" + ptyPath + "), 9600 baud";
+                                                      : ptyPath + ", 9600 baud";
     EXPECT_TRUE(contains(errors[0], "Link settings used: " + where)) << errors[0];
     EXPECT_TRUE(contains(errors[0], "checksum CRC, panel address 1:1 (0x1001)")) << errors[0];
 }
@@ -121,7 +121,7 @@ TEST(PanelLinkPort, AMissingDeviceIsReportedWithTheSettings)
     const auto errors = f.prompt.texts("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Error C01_1:  Unable to open communication port.", 0), 0u);
-    EXPECT_TRUE(contains(errors[0], "COM1 (/nonexistent/qvr-test-tty)")) << errors[0];
+    EXPECT_TRUE(contains(errors[0], "Link settings used: /nonexistent/qvr-test-tty, ")) << errors[0];
 }
 
 TEST(PanelLinkPacing, BothEthernetPacingsReachThePanel)

@@ -175,7 +175,7 @@ TEST(PanelLinkDescription, NamesDeviceLineChecksumAndAddress)
     link.settings().computerInterface.line
         = {BAUD_9600, PARITY_ENUM_EVEN, DATA_ENUM_8, STOP_ENUM_ONE, 0, CHECKSUM_XOR};
     EXPECT_EQ(link.describeSettings(),
-        "COM1 (/dev/ttyUSB0), 9600 baud, 8 data bits, parity even, 1 stop bit, checksum XOR, panel address "
+        "/dev/ttyUSB0, 9600 baud, 8 data bits, parity even, 1 stop bit, checksum XOR, panel address "
         "0:1 "
         "(0x0001)");
     link.settings().computerInterface.port = kLinkPortEthernet;
