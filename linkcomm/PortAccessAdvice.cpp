@@ -51,8 +51,8 @@ std::string kernelName(const std::string& device)
 
 } // namespace
 
-std::string permissionAdvice(const std::string& device, const DeviceAccess& d, const UserAccess& user,
-    const GroupNameFn& groupName)
+std::string permissionAdvice(
+    const std::string& device, const DeviceAccess& d, const UserAccess& user, const GroupNameFn& groupName)
 {
     const std::string group = nameOrNumber(groupName(d.group), d.group);
     const std::string what = "Permission denied for the serial port " + device + " (owner "
@@ -67,7 +67,8 @@ std::string permissionAdvice(const std::string& device, const DeviceAccess& d, c
         return what + " Add your user to the group \"" + group + "\" (sudo usermod -aG " + group
             + " $USER), then log out and in again.";
     }
-    return what + " No group other than root may read and write it: give it one with a udev rule, for example "
+    return what
+        + " No group other than root may read and write it: give it one with a udev rule, for example "
         + "echo 'KERNEL==\"" + kernelName(device)
         + "\", GROUP=\"dialout\", MODE=\"0660\"' | sudo tee /etc/udev/rules.d/70-qvr-panel.rules, "
         + "then reconnect the device and add your user to that group (sudo usermod -aG dialout $USER).";

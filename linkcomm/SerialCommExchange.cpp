@@ -103,7 +103,8 @@ uint32_t CSerialComm::SendMyMessage(uint8_t attempts, uint32_t ticks)
 
 Deadline CSerialComm::replyDeadline(uint32_t ticks) const
 {
-    const uint64_t ms = std::max<uint64_t>(static_cast<uint64_t>(ticks) * m_timing.tickMs, m_timing.minReplyMs);
+    const uint64_t ms
+        = std::max<uint64_t>(static_cast<uint64_t>(ticks) * m_timing.tickMs, m_timing.minReplyMs);
     return Clock::now() + std::chrono::milliseconds(ms);
 }
 

@@ -62,10 +62,9 @@ public:
     SerialTransport& operator=(const SerialTransport&) = delete;
 
     // Opens the device exclusively and sets the line. Returns 0, 36 (missing, permission denied
-    // or setup refused) or 37 (held by another program or link); `failure` says which and why. A port already open on
-    // this device with these settings stays open as it is: opening, locking and setting up a
-    // port costs more system calls than an exchange, and on many USB adapters each open toggles
-    // the modem lines.
+    // or setup refused) or 37 (held by another program or link); `failure` says which and why. A port already
+    // open on this device with these settings stays open as it is: opening, locking and setting up a port
+    // costs more system calls than an exchange, and on many USB adapters each open toggles the modem lines.
     uint32_t open(const std::string& device, const SerialLineSettings& settings, PortOpenFailure& failure);
     // Closes the port; false when the system reported an error (the descriptor is released anyway).
     bool closePort();

@@ -63,7 +63,8 @@ std::string refusalDiagnosis(const WireObservation& seen)
         return {};
     const auto [code, error] = *seen.refusal;
     char text[96];
-    std::snprintf(text, sizeof text, "The panel refused the request 0x%02X with its own error %u", code, error);
+    std::snprintf(
+        text, sizeof text, "The panel refused the request 0x%02X with its own error %u", code, error);
     // The panel's reasons that its error numbers stand for, where the system's text is vaguer.
     switch (error) {
     case status::kIncorrectMessageNumber:

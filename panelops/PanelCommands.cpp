@@ -215,7 +215,8 @@ CommandResult<> PanelCommands::writeDatasets(const Datasets& values, Destination
     m_progress.setValue(kBarUpper);
     // The system's text names the master; writes that reach the slaves say so.
     m_prompt.Info(!to.slaves ? texts::kDatasetsWritten
-                             : to.master ? texts::kDatasetsWrittenToBoth : texts::kDatasetsWrittenToSlaves);
+            : to.master      ? texts::kDatasetsWrittenToBoth
+                             : texts::kDatasetsWrittenToSlaves);
     return {CommandOutcome::Succeeded};
 }
 

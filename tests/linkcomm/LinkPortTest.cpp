@@ -2,8 +2,8 @@
 // packet-driver path.
 #include "SimLink.h"
 
-#include "linkcomm/PortAccessAdvice.h"
 #include "linkcomm/PacketDriverTransport.h"
+#include "linkcomm/PortAccessAdvice.h"
 #include "linkcomm/ProtocolCodes.h"
 
 #include <dlfcn.h>
@@ -125,10 +125,12 @@ TEST(LinkPort, PermissionAdviceNamesTheFixThatApplies)
         {"root:root 0660 - never the root group", {0, 0, 0660}, user, "(owner root:root, mode 0660)." + udev},
         {"group without read-write", {0, 20, 0640}, user, "(owner root:dialout, mode 0640)." + udev},
         {"group with read-write", {0, 20, 0660}, user,
-            "(owner root:dialout, mode 0660). Add your user to the group \"dialout\" (sudo usermod -aG dialout "
+            "(owner root:dialout, mode 0660). Add your user to the group \"dialout\" (sudo usermod -aG "
+            "dialout "
             "$USER), then log out and in again."},
         {"already a member", {0, 20, 0660}, member,
-            "(owner root:dialout, mode 0660). Your user is in the group \"dialout\", but this session started "
+            "(owner root:dialout, mode 0660). Your user is in the group \"dialout\", but this session "
+            "started "
             "before: log out and in again (or run: newgrp dialout)."},
         {"a group without a name", {0, 77, 0660}, user,
             "(owner root:77, mode 0660). Add your user to the group \"77\""},
@@ -136,7 +138,8 @@ TEST(LinkPort, PermissionAdviceNamesTheFixThatApplies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string advice = permissionAdvice("/dev/ttyUSB7", c.device, c.user, names);
-        EXPECT_EQ(advice.rfind("Permission denied for the serial port /dev/ttyUSB7 " + c.expected, 0), 0u) << advice;
+        EXPECT_EQ(advice.rfind("Permission denied for the serial port /dev/ttyUSB7 " + c.expected, 0), 0u)
+            << advice;
         EXPECT_EQ(advice.find("-aG root"), std::string::npos) << advice;
     }
     EXPECT_NE(permissionAdvice("/dev/ttyUSB7", {0, 0, 0600}, user, names)

@@ -108,8 +108,8 @@ TEST(LinkTimeout, ASlowPanelIsReachedWithALongerReplyTimeOut)
     SimProcess sim({"--checksum", "xor", "--address", "0:1", "--delay-ms", "300"});
     ASSERT_TRUE(sim.ready());
     EXPECT_EQ(status(sim.tcpLink()).exitCode, 1);
-    const ProgramResult r = runQvrctl({"--link", sim.tcpLink(), "--checksum", "xor", "--address", "0:1", "--timeout",
-                                          "2", "status"},
+    const ProgramResult r = runQvrctl(
+        {"--link", sim.tcpLink(), "--checksum", "xor", "--address", "0:1", "--timeout", "2", "status"},
         {{"QVRCTL_TICK_MS", "2"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(runQvrctl({"--link", sim.tcpLink(), "--timeout", "0", "status"}).exitCode, 2);

@@ -163,7 +163,8 @@ TEST_P(PanelCommandsWire, DatasetsAreWrittenWithTheirFlagsAndReadBack)
     ASSERT_TRUE(commands.writeDatasets(values, {true, true}).ok());
     const Bytes expected {0x03, 0x00, 0x00, 0x01, 0x12, 0x34, 0xFF, 0xFF, 0x01, 0xF4};
     EXPECT_EQ(sent().at(0), (std::pair<int, Bytes> {code::kWriteDatasets, expected}));
-    EXPECT_EQ(prompt.texts("info"), std::vector<std::string> {"Datasets are written to the QVR Master and the slaves"});
+    EXPECT_EQ(prompt.texts("info"),
+        std::vector<std::string> {"Datasets are written to the QVR Master and the slaves"});
     EXPECT_EQ(panel->memory().datasets, values);
 
     const auto read = commands.datasetsCommand();

@@ -68,8 +68,8 @@ TEST_P(PanelLinkRequest, ATimeOutNamesTheSettingsUsed)
     EXPECT_TRUE(contains(errors[0],
         "Error C04_2:  Incorrect Communication Packet  (Time Out Error). \nCheck cable and communication "
         "port."));
-    const std::string where = GetParam() == Wire::Tcp ? "Ethernet 127.0.0.1:" + std::to_string(tcpPort)
-                                                      : ptyPath + ", 9600 baud";
+    const std::string where
+        = GetParam() == Wire::Tcp ? "Ethernet 127.0.0.1:" + std::to_string(tcpPort) : ptyPath + ", 9600 baud";
     EXPECT_TRUE(contains(errors[0], "Link settings used: " + where)) << errors[0];
     EXPECT_TRUE(contains(errors[0], "checksum CRC, panel address 1:1 (0x1001)")) << errors[0];
 }
