@@ -4,7 +4,9 @@
 // write it (never the root group), log in again when already a member, or give the device a
 // group with a udev rule when no group has access. The program shows the sentence after the
 // system's text; the desktop program shows it in its port dialogs too.
-// [any thread]: pure functions of their arguments.
+// [any thread]: permissionAdvice is a pure function; permissionAdviceFor reads the device and the process.
+#include "linkcomm/LinkcommApi.h"
+
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -28,11 +30,11 @@ struct UserAccess {
 using GroupNameFn = std::function<std::string(gid_t)>;
 
 // One or two sentences naming the device, its owner, group and mode, and the fix that applies.
-std::string permissionAdvice(const std::string& device, const DeviceAccess& access, const UserAccess& user,
-    const GroupNameFn& groupName);
+LINKCOMM_API std::string permissionAdvice(const std::string& device, const DeviceAccess& access,
+    const UserAccess& user, const GroupNameFn& groupName);
 
 // The same for the device as it is now and the running process; "" when the device cannot be
 // examined.
-std::string permissionAdviceFor(const std::string& device);
+LINKCOMM_API std::string permissionAdviceFor(const std::string& device);
 
 } // namespace qvr

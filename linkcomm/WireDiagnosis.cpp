@@ -1,5 +1,7 @@
 #include "linkcomm/WireDiagnosis.h"
 
+#include "linkcomm/ProtocolCodes.h"
+
 #include <cstdio>
 
 namespace qvr {
@@ -34,9 +36,10 @@ void WireObservation::noteFrame(const Frame& reply, uint16_t requestAddress)
         }
         return;
     }
+    // A refusal from another panel is not this panel's reason: the address is the news there.
     if (reply.address() != requestAddress)
         otherAddress = reply.address();
-    if (reply.code() == frame::kRefusalCode && reply.dataLength() >= 2)
+    else if (reply.code() == frame::kRefusalCode && reply.dataLength() >= 2)
         refusal = std::make_pair(reply.data()[0], reply.data()[1]);
 }
 
@@ -61,14 +64,16 @@ std::string refusalDiagnosis(const WireObservation& seen)
 {
     if (!seen.refusal)
         return {};
-    const auto [code, error] = *seen.refusal;
+    const auto [request, error] = *seen.refusal;
     char text[96];
     std::snprintf(
-        text, sizeof text, "The panel refused the request 0x%02X with its own error %u", code, error);
+        text, sizeof text, "The panel refused the request 0x%02X with its own error %u", request, error);
     // The panel's reasons that its error numbers stand for, where the system's text is vaguer.
     switch (error) {
     case status::kIncorrectMessageNumber:
-        return std::string(text) + ": it holds no message with that number.";
+        return std::string(text)
+            + (request == code::kDisplayMessage ? ": it holds no message with that number."
+                                                : ": it does not take that message number.");
     case status::kPanelOutOfMemory:
         return std::string(text) + ": its memory is full.";
     default:

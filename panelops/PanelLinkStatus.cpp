@@ -102,11 +102,14 @@ std::string PanelLink::statusText(uint32_t s) const
         return text + "\n" + m_targetLock.failure();
     if (text.empty())
         return text;
-    if (!pointsAtSettings(s)) {
-        // A refusal: the panel's own reason, after the system's text.
-        const std::string refusal = refusalDiagnosis(m_comm->lastWireObservation());
-        return refusal.empty() ? text : text + "\n" + refusal;
+    // A refusal proves the line works, whatever the status (a refusal with error 0 is a wrong
+    // code): the panel's own reason follows the system's text instead of advice on the link.
+    if (statusKind(s) != StatusKind::PortAccess) {
+        if (const std::string refusal = refusalDiagnosis(m_comm->lastWireObservation()); !refusal.empty())
+            return text + "\n" + refusal;
     }
+    if (!pointsAtSettings(s))
+        return text;
     if (const std::string detail = linkDetail(s); !detail.empty())
         text += "\n" + detail;
     return text

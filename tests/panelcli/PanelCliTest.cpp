@@ -158,6 +158,7 @@ TEST_F(PanelCli, DisplayShowsTheSystemsMessages)
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_EQ(unknown.err,
         "Error C04_5:  Incorrect Communication Packet  (Incorrect message number).\n"
+        "The panel refused the request 0x01 with its own error 7: it holds no message with that number.\n"
         "ERR_COM_03:  Message number could not be sent to the panel.  Please check your communication\n");
 }
 

@@ -133,7 +133,10 @@ TEST_P(PanelCommandsWire, SetClockFailuresShowTheStatusThenTheCommandsText)
     EXPECT_EQ(failed.outcome, CommandOutcome::Failed);
     EXPECT_EQ(failed.status, 15u);
     EXPECT_EQ(prompt.texts("error"),
-        (std::vector<std::string> {"Error C04_10:  Incorrect Communication Packet  (Incorrect Format).",
+        (std::vector<std::string> {
+            "Error C04_10:  Incorrect Communication Packet  (Incorrect Format).\nThe panel "
+            "refused the request 0x0D with its own error 15: the link works; the panel "
+            "did not accept this request.",
             "Unable to set user specified date and time to QVR"}));
 
     prompt.events.clear();
@@ -144,7 +147,10 @@ TEST_P(PanelCommandsWire, SetClockFailuresShowTheStatusThenTheCommandsText)
     EXPECT_TRUE(refreshFailed.ok());
     EXPECT_FALSE(refreshFailed.value);
     EXPECT_EQ(prompt.texts("error"),
-        (std::vector<std::string> {"Error C04_23:  Incorrect Communication Packet  (Incorrect type).",
+        (std::vector<std::string> {
+            "Error C04_23:  Incorrect Communication Packet  (Incorrect type).\nThe panel "
+            "refused the request 0x0C with its own error 9: the link works; the panel did "
+            "not accept this request.",
             "ERR_COM_08:  Unable to read the time and date for refreshing.  \nCheck the communication "
             "between PC "
             "and QVR."}));
@@ -210,8 +216,9 @@ TEST_P(PanelCommandsWire, DisplayMessageChecksTheNumberBeforeSending)
     // The panel refuses a number it does not hold.
     EXPECT_EQ(commands.displayMessage("43", {true, true}).outcome, CommandOutcome::Failed);
     EXPECT_EQ(prompt.texts("error"),
-        (std::vector<std::string> {
-            "Error C04_5:  Incorrect Communication Packet  (Incorrect message number).",
+        (std::vector<std::string> {"Error C04_5:  Incorrect Communication Packet  (Incorrect message "
+                                   "number).\nThe panel refused the "
+                                   "request 0x01 with its own error 7: it holds no message with that number.",
             "ERR_COM_03:  Message number could not be sent to the panel.  Please check your communication"}));
 }
 

@@ -47,14 +47,41 @@ TEST_P(PanelLinkRequest, ReadsTheStatusIdAndLeavesTheLinkIdle)
 
 TEST_P(PanelLinkRequest, ARefusalShowsThePanelsErrorOnce)
 {
-    sim::PanelSimConfig config;
-    config.faults.refusals[code::kClearMemory] = 6;
-    start(GetParam(), config);
-    EXPECT_FALSE(link.runRequest(code::kClearMemory, false, nullptr, 0, nullptr, 0, nullptr));
-    EXPECT_EQ(link.lastStatus(), 6u);
-    EXPECT_EQ(prompt.texts("error"),
-        std::vector<std::string> {
-            "Error C04_3:  Panel is out of memory;  \nPlease delete few messages and try again."});
+    // The system's text stays as it is; the panel's own reason follows on one line, and a refusal
+    // never sends the user to the cable or the link settings.
+    struct Case {
+        uint8_t request;
+        uint8_t error;
+        std::string expected;
+    };
+    const std::string refused = "The panel refused the request ";
+    const std::vector<Case> cases = {
+        {code::kClearMemory, 6,
+            "Error C04_3:  Panel is out of memory;  \nPlease delete few messages and try again.\n" + refused
+                + "0x0B with its own error 6: its memory is full."},
+        {code::kDisplayMessage, 7,
+            "Error C04_5:  Incorrect Communication Packet  (Incorrect message number).\n" + refused
+                + "0x01 with its own error 7: it holds no message with that number."},
+        {code::kClearMemory, 0,
+            "Error C04_4:  Incorrect Communication Packet  (Incorrect message code).\n" + refused
+                + "0x0B with its own error 0: the link works; the panel did not accept this request."},
+        {code::kClearMemory, 99,
+            "Error C01_4:  Unknown communication error. Please check the cable and connection.\n" + refused
+                + "0x0B with its own error 99: the link works; the panel did not accept this request."},
+    };
+    start(GetParam());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.error));
+        sim::FaultPlan plan;
+        plan.refusals[c.request] = c.error;
+        panel->setFaults(plan);
+        const uint8_t data[] = {0x01, 0x00, 0x2A};
+        const bool withData = c.request == code::kDisplayMessage;
+        EXPECT_FALSE(link.runRequest(
+            c.request, false, withData ? data : nullptr, withData ? 3 : 0, nullptr, 0, nullptr));
+        EXPECT_EQ(prompt.texts("error"), std::vector<std::string> {c.expected});
+        prompt.events.clear();
+    }
 }
 
 TEST_P(PanelLinkRequest, ATimeOutNamesTheSettingsUsed)
