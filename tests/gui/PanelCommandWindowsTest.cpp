@@ -129,7 +129,7 @@ private slots:
         };
         menu->writeDatasets();
         QVERIFY(shown != nullptr);
-        QCOMPARE(world->prompt.texts("info").front(), std::string(texts::kDatasetsWritten));
+        QCOMPARE(world->prompt.texts("info").front(), std::string(texts::kDatasetsWrittenToBoth));
     }
 
     void displayMessageRefusesABadNumberAndSendsAGoodOne()
