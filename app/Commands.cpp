@@ -32,6 +32,8 @@ constexpr CommandSpec kCommands[] = {
     {Command::ProjectSummary, "Project &Information", "document-properties", K::UnknownKey, nullptr,
         "Master, PLC, messages and memory of the project"},
     {Command::StatusBar, "&Status Bar", nullptr, K::UnknownKey, nullptr, "Show or hide the status bar"},
+    {Command::FrameMonitor, "&Frame Monitor", nullptr, K::UnknownKey, nullptr,
+        "Every frame sent to and received from the panel"},
     {Command::WarmStart, "&Warm Start", "view-refresh", K::UnknownKey, nullptr,
         "Warm-start the master panel"},
     {Command::PanelInformation, "QVR/Marquee &Information", "dialog-information", K::UnknownKey, nullptr,

@@ -31,6 +31,7 @@ enum class Command {
     ProjectSummary,
     // View
     StatusBar,
+    FrameMonitor,
     // Panel
     WarmStart,
     PanelInformation,

@@ -99,6 +99,7 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
     , m_tcpPort(new QLineEdit)
     , m_test(new QPushButton(tr("&Test connection")))
     , m_testResult(new QLabel)
+    , m_note(new QLabel)
     , m_watcher(new QFileSystemWatcher(this))
 {
     setWindowTitle(tr("Communication Setup"));
@@ -116,6 +117,10 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
     m_tcpPort->setMaxLength(5);
 
     auto* layout = new QVBoxLayout(this);
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layout->addWidget(m_note);
     auto* grid = new QGridLayout;
     auto* master = new QGroupBox(tr("Master Details"));
     auto* masterForm = new QFormLayout(master);
@@ -213,6 +218,17 @@ void CommunicationSetupDialog::refreshDevices()
         box->setCurrentIndex(-1);
         box->setEditText(typed);
     }
+}
+
+void CommunicationSetupDialog::setNote(const QString& text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+QString CommunicationSetupDialog::note() const
+{
+    return m_note->text();
 }
 
 QString CommunicationSetupDialog::device(int port) const

@@ -37,6 +37,9 @@ public:
     // The device typed or chosen for COM n (1-4).
     QString device(int port) const;
     void setDevice(int port, const QString& path);
+    // A line above the groups (empty: none).
+    void setNote(const QString& text);
+    QString note() const;
     // Fills the device lists again from the system (also done when /dev changes).
     void refreshDevices();
 
@@ -78,6 +81,7 @@ private:
     std::array<QComboBox*, 4> m_devices {};
     QPushButton* m_test;
     QLabel* m_testResult;
+    QLabel* m_note;
     QFileSystemWatcher* m_watcher;
     bool m_testing = false;
     bool m_cancelTest = false;

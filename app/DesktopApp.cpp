@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/CommunicationSetupDialog.h"
 #include "app/FindDialog.h"
+#include "app/FrameMonitorWindow.h"
 #include "app/Latin1Text.h"
 #include "app/MessagePasteDialog.h"
 #include "app/NetworkDialog.h"
@@ -123,6 +124,7 @@ void DesktopApp::connectCommands()
     connectPanelCommands();
     handle(Command::ContextHelp, &DesktopApp::contextHelp);
     handle(Command::HelpTopics, &DesktopApp::helpTopics);
+    handle(Command::FrameMonitor, &DesktopApp::frameMonitor);
     QAction* exit = m_frame->action(Command::Exit);
     exit->setEnabled(true);
     connect(exit, &QAction::triggered, m_frame.get(), &QWidget::close);
@@ -286,6 +288,15 @@ void DesktopApp::showFind()
     m_find->activateWindow();
 }
 
+void DesktopApp::frameMonitor()
+{
+    if (!m_frameMonitor)
+        m_frameMonitor = new FrameMonitorWindow(m_link, m_prompt, FrameLog::kDefaultCapacity, m_frame.get());
+    m_frameMonitor->show();
+    m_frameMonitor->raise();
+    m_frameMonitor->activateWindow();
+}
+
 void DesktopApp::updateTitle()
 {
     m_frame->setProjectTitle(fromLatin1(m_project.GetFileName()));
@@ -414,8 +425,16 @@ void DesktopApp::connectPanelCommands()
 
 void DesktopApp::communicationSetup()
 {
-    CommunicationSetupDialog dialog(
-        m_link, m_project.GetSystemAttributes(), m_store, m_prompt, m_frame.get());
+    // A --link run edits this run's link only: what the dialog would store per user (the
+    // Ethernet details, the COM devices) goes to a scratch store, so the override - a pty, the
+    // virtual panel - never replaces the user's saved settings.
+    MemorySettingsStore runOnly;
+    ISettingsStore& store = m_linkOverride ? static_cast<ISettingsStore&>(runOnly) : m_store;
+    CommunicationSetupDialog dialog(m_link, m_project.GetSystemAttributes(), store, m_prompt, m_frame.get());
+    if (m_linkOverride)
+        dialog.setNote(tr("This run uses the link given with --link %1: changes here last until QVRPro "
+                          "ends and are not saved.")
+                           .arg(QString::fromStdString(*m_options.link)));
     dialog.exec();
 }
 

@@ -30,6 +30,7 @@ struct DesktopOptions {
 };
 
 class FindDialog;
+class FrameMonitorWindow;
 class PreviewWindow;
 
 class DesktopApp : public QObject {
@@ -93,6 +94,7 @@ private:
     void printSetup();
     void helpTopics();
     void contextHelp();
+    void frameMonitor();
 
     QtSettingsStore& m_store;
     DesktopOptions m_options;
@@ -109,6 +111,7 @@ private:
     MessageListForm* m_messageList = nullptr; // the frame's client area, owned by the frame
     QPointer<PreviewWindow> m_preview; // created on first use, owned by the frame
     QPointer<FindDialog> m_find; // likewise
+    QPointer<FrameMonitorWindow> m_frameMonitor; // likewise; records frames from its first opening
     std::unique_ptr<qvr::ProjectFlows> m_flows;
     std::unique_ptr<PanelMenu> m_panelMenu;
     struct PrintState;

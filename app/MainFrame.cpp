@@ -89,6 +89,7 @@ void MainFrame::createMenus()
     QMenu* view = menuBar()->addMenu(tr("&View"));
     m_toolBarMenu = view->addMenu(tr("&Toolbar"));
     view->addAction(action(Command::StatusBar));
+    view->addAction(action(Command::FrameMonitor));
 
     QMenu* panel = menuBar()->addMenu(tr("&Panel"));
     for (Command c : {Command::WarmStart, Command::PanelInformation, Command::SetTimeMaster,

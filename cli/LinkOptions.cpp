@@ -5,7 +5,6 @@
 #include "linkcomm/HostResolver.h"
 #include "linkcomm/LinkEnums.h"
 #include "linkcomm/LinkTrace.h"
-#include "linkcomm/ProtocolCodes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -165,38 +164,6 @@ void installTraceHook(const LinkOptions& options, PanelLink& link)
     });
 }
 
-std::string addressOf(std::span<const uint8_t> frame)
-{
-    const unsigned address = (frame[2] << 8) | frame[3];
-    return std::to_string(address >> 12) + ":" + std::to_string(address & 0x0FFF);
-}
-
-std::string codeText(unsigned code)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", code);
-    return text;
-}
-
-// The failed attempt in a few words.
-std::string attemptFailure(uint32_t statusCode)
-{
-    switch (statusCode) {
-    case status::kTimeOut:
-        return "no reply";
-    case status::kChecksumError:
-        return "reply with a bad checksum";
-    case status::kEchoed:
-        return "the request came back (echo)";
-    case status::kTransmissionError:
-        return "transmission error";
-    case status::kWrongCode:
-        return "reply with another code";
-    default:
-        return "status " + std::to_string(statusCode);
-    }
-}
-
 // "5" or "2.5" seconds, 0.1 to 600, in milliseconds.
 std::optional<uint32_t> replyTimeoutMs(const std::string& text)
 {
@@ -342,66 +309,6 @@ bool configurePanelLink(const LinkOptions& options, PanelLink& link, const ISett
     }
     link.setPrompt(&prompt);
     return true;
-}
-
-std::string traceLine(const TraceEvent& e, std::chrono::steady_clock::time_point start)
-{
-    const double seconds = std::chrono::duration<double>(e.time - start).count();
-    char head[48];
-    std::snprintf(head, sizeof head, "[%8.3f] %-9s", seconds, traceDirectionName(e.direction));
-    std::string line = head;
-    for (const uint8_t b : e.bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", b);
-        line += hex;
-    }
-    char tail[96];
-    if (e.direction == TraceDirection::Retry || e.direction == TraceDirection::GiveUp) {
-        std::snprintf(tail, sizeof tail, "  code 0x%02X  status %u  attempt %u/%u", e.code, e.status,
-            e.attempt, e.attempts);
-        return line + tail;
-    }
-    if (e.bytes.size() >= 5 && e.bytes[0] == 0xAA) {
-        const unsigned address = (e.bytes[2] << 8) | e.bytes[3];
-        std::snprintf(
-            tail, sizeof tail, "  code 0x%02X  address %u:%u", e.bytes[4], address >> 12, address & 0x0FFF);
-        line += tail;
-        if (e.bytes[4] == 0 && e.bytes.size() >= 7 && e.direction == TraceDirection::Received) {
-            std::snprintf(tail, sizeof tail, "  (refusal of 0x%02X, panel error %u)", e.bytes[5], e.bytes[6]);
-            line += tail;
-        }
-    }
-    return line;
-}
-
-std::string retryLine(const TraceEvent& e)
-{
-    return attemptFailure(e.status) + ", try " + std::to_string(e.attempt + 1) + " of "
-        + std::to_string(e.attempts);
-}
-
-std::string exchangeLine(const TraceEvent& e)
-{
-    const bool frame = e.bytes.size() >= 5 && e.bytes[0] == 0xAA;
-    const std::string size = " (" + std::to_string(e.bytes.size()) + " bytes)";
-    switch (e.direction) {
-    case TraceDirection::Sent:
-        return frame ? "sent " + codeText(e.bytes[4]) + " to " + addressOf(e.bytes) + size : "sent" + size;
-    case TraceDirection::Received:
-        if (frame && e.bytes[4] == 0 && e.bytes.size() >= 7)
-            return "received a refusal of " + codeText(e.bytes[5]) + " from " + addressOf(e.bytes)
-                + ": panel error " + std::to_string(e.bytes[6]);
-        return frame ? "received " + codeText(e.bytes[4]) + " from " + addressOf(e.bytes) + size
-                     : "received" + size;
-    case TraceDirection::Discarded:
-        return "discarded " + std::to_string(e.bytes.size()) + " bytes outside any frame";
-    case TraceDirection::Retry:
-        return retryLine(e);
-    case TraceDirection::GiveUp:
-        return attemptFailure(e.status) + ", no further try after " + std::to_string(e.attempt) + " of "
-            + std::to_string(e.attempts);
-    }
-    return {};
 }
 
 std::unique_ptr<ISettingsStore> openDesktopSettings()

@@ -6,6 +6,7 @@
 // [UI thread]
 #include "cli/CliContext.h"
 #include "document/SettingsStore.h"
+#include "panelops/FrameTrace.h"
 #include "panelops/PanelLink.h"
 #include "project/ProgressSink.h"
 #include "project/SystemAttributes.h"
@@ -68,14 +69,6 @@ inline constexpr const char* kTickOverrideVariable = "QVRCTL_TICK_MS";
 // message on stderr when an option is malformed.
 bool configurePanelLink(const LinkOptions& options, PanelLink& link, const ISettingsStore* store,
     const CSystemAttributes* project, IUserPrompt& prompt);
-
-// "[   0.012] Sent      AA 06 00 01 12 ..  code 0x12  address 0:1" - one line per frame or retry.
-std::string traceLine(const TraceEvent& event, std::chrono::steady_clock::time_point start);
-// --verbose: "sent 0x12 to 0:1 (7 bytes)", "received 0x12 from 0:1 (22 bytes)", the retry line;
-// "" for what it does not show.
-std::string exchangeLine(const TraceEvent& event);
-// "no reply, try 2 of 3": an attempt failed and the next one starts.
-std::string retryLine(const TraceEvent& event);
 
 // The terminal's bar (drawn only when stderr is a terminal), cancelled by Ctrl-C: while the
 // object lives, SIGINT sets a flag instead of ending the program, so the running request is

@@ -2,13 +2,16 @@
 // toolbar layout kept between runs, and commands present but disabled until their windows come.
 #include "app/DesktopApp.h"
 #include "app/AboutDialog.h"
+#include "app/CommunicationSetupDialog.h"
 #include "document/ProjectFlows.h"
 #include "tests/gui/GuiTestSupport.h"
 
 #include <fstream>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -123,6 +126,32 @@ private slots:
         QVERIFY(desktop->frame().toolBars()[1]->isHidden());
         QVERIFY(!desktop->frame().toolBars()[0]->isHidden());
         QCOMPARE(desktop->frame().toolBarArea(desktop->frame().toolBars()[6]), Qt::LeftToolBarArea);
+    }
+
+    void aLinkGivenForOneRunIsNeverSaved()
+    {
+        store->writeString("COM Settings", "COM1Device", "/dev/ttyUSB7");
+        store->writeInt("COM Settings", "IPAddressPort", 10123);
+        const auto project = makeProject("plant.qvr");
+        DesktopApp desktop(
+            *store, DesktopOptions {project, std::string("serial:/tmp/qvr-bench-pty")}, &prompt);
+        QVERIFY(desktop.start());
+        QString note;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CommunicationSetupDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            note = dialog->note();
+            dialog->ciPortField().setCurrentIndex(4);
+            dialog->ipAddressField().setText(QStringLiteral("127.0.0.1"));
+            dialog->tcpPortField().setText(QStringLiteral("10500"));
+            dialog->accept();
+        });
+        desktop.frame().action(Command::CommunicationSetup)->trigger();
+        QVERIFY2(note.contains(QStringLiteral("--link serial:/tmp/qvr-bench-pty")), qPrintable(note));
+        // This run talks over what the dialog said; the saved settings stay the user's.
+        QCOMPARE(desktop.link().settings().ethernet.tcpPort, 10500);
+        QCOMPARE(store->readString("COM Settings", "COM1Device"), std::optional<std::string>("/dev/ttyUSB7"));
+        QCOMPARE(store->readInt("COM Settings", "IPAddressPort"), std::optional<int64_t>(10123));
     }
 
     void aboutBox()
