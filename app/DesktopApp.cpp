@@ -5,7 +5,9 @@
 #include "app/FindDialog.h"
 #include "app/FrameMonitorWindow.h"
 #include "app/Latin1Text.h"
+#include "app/MessageDetailsDialog.h"
 #include "app/MessagePasteDialog.h"
+#include "app/MessageSender.h"
 #include "app/NetworkDialog.h"
 #include "app/PreviewWindow.h"
 #include "app/PrintCommands.h"
@@ -14,6 +16,7 @@
 #include "app/SendToPanelDialog.h"
 #include "app/SystemAttributesSheet.h"
 #include "app/TodDialog.h"
+#include "document/MessageDetailsStore.h"
 #include "document/ProjectFileNames.h"
 #include "document/ProjectInfoRules.h"
 #include "document/ProjectPlc.h"
@@ -71,13 +74,24 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
         if (!replace)
             showFind();
     };
+    listHooks.editMessage = [this](std::optional<uint16_t> number) { showMessageDetails(number); };
+    listHooks.sendMessage = [this](uint16_t number, bool toMaster) {
+        if (const CMessage* message = m_project.GetMessages().PeekByNumber(number))
+            m_sender->send(*message, toMaster);
+    };
     m_messageList->setHooks(std::move(listHooks));
+    // An open message editor follows the one message selected in the list.
+    connect(m_messageList, &MessageListForm::selectionCountChanged, this, [this](int count) {
+        if (m_details && m_details->isVisible() && count == 1)
+            m_details->follow(m_messageList->selectedNumbers().front());
+    });
     for (const auto& [id, command] : {std::pair {Command::Copy, &MessageListForm::copySelected},
              std::pair {Command::Paste, &MessageListForm::pasteMessages}}) {
         m_frame->action(id)->setEnabled(true);
         connect(m_frame->action(id), &QAction::triggered, m_messageList, command);
     }
     m_link.setPrompt(&m_prompt);
+    m_sender = std::make_unique<MessageSender>(m_project, m_link, m_prompt, m_frame.get());
     m_project.SetPanelLinkRefresh(
         [this](CQVRProApp& app) { m_link.loadLineSettings(app.GetSystemAttributes()); });
     m_project.SetViewsRefresh([this] { refreshViews(); });
@@ -121,6 +135,12 @@ void DesktopApp::connectCommands()
     handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
     handle(Command::TransferToMaster, &DesktopApp::transferToMaster);
     handle(Command::CommunicationSetup, &DesktopApp::communicationSetup);
+    QAction* addEdit = m_frame->action(Command::AddEditMessage);
+    addEdit->setEnabled(true);
+    connect(addEdit, &QAction::triggered, this, [this] {
+        const std::vector<uint16_t> selected = m_messageList->selectedNumbers();
+        showMessageDetails(selected.empty() ? std::nullopt : std::optional<uint16_t>(selected.front()));
+    });
     connectPanelCommands();
     handle(Command::ContextHelp, &DesktopApp::contextHelp);
     handle(Command::HelpTopics, &DesktopApp::helpTopics);
@@ -295,6 +315,40 @@ void DesktopApp::frameMonitor()
     m_frameMonitor->show();
     m_frameMonitor->raise();
     m_frameMonitor->activateWindow();
+}
+
+void DesktopApp::showMessageDetails(std::optional<uint16_t> number)
+{
+    if (!m_details) {
+        m_details = new MessageDetailsDialog(m_project, m_prompt, m_frame.get());
+        m_details->setStoreHandler([this](const CMessage& message) { return storeMessage(message); });
+        m_details->setSendHandler(
+            [this](const CMessage& message, bool toMaster) { m_sender->send(message, toMaster); });
+        connect(m_details, &MessageDetailsDialog::workingCopyChanged, this, [this](const CMessage& message) {
+            if (m_preview && m_preview->isVisible())
+                m_preview->showMessage(message);
+        });
+    }
+    const bool opened = m_details->isVisible()
+        ? m_details->follow(number)
+        : (number ? m_details->startEdit(*number) : m_details->startAdd());
+    if (!opened && !m_details->isVisible())
+        return;
+    m_details->show();
+    m_details->raise();
+    m_details->activateWindow();
+}
+
+bool DesktopApp::storeMessage(const CMessage& message)
+{
+    std::string error;
+    if (!storeMessageDetails(m_project, message, error)) {
+        m_prompt.Error(error);
+        return false;
+    }
+    m_messageList->reload();
+    m_messageList->selectNumbers({message.GetNumber()});
+    return true;
 }
 
 void DesktopApp::updateTitle()

@@ -31,6 +31,8 @@ struct DesktopOptions {
 
 class FindDialog;
 class FrameMonitorWindow;
+class MessageDetailsDialog;
+class MessageSender;
 class PreviewWindow;
 
 class DesktopApp : public QObject {
@@ -80,6 +82,10 @@ private:
     void showPreview(std::optional<uint16_t> number, bool show);
     // Find (Ctrl+F in the list, the list's menu): the modeless find window, created once.
     void showFind();
+    // Message Details on this message (nullopt: a new one): modeless, created once.
+    void showMessageDetails(std::optional<uint16_t> number);
+    // The one place where a confirmed message enters the database.
+    bool storeMessage(const CMessage& message);
     std::optional<std::filesystem::path> askProjectFile(qvr::AskProjectMode mode);
     std::optional<std::string> convertQ7t31(const std::filesystem::path& mesFile);
     bool openNamedProject(const std::filesystem::path& file);
@@ -112,6 +118,8 @@ private:
     QPointer<PreviewWindow> m_preview; // created on first use, owned by the frame
     QPointer<FindDialog> m_find; // likewise
     QPointer<FrameMonitorWindow> m_frameMonitor; // likewise; records frames from its first opening
+    QPointer<MessageDetailsDialog> m_details; // likewise
+    std::unique_ptr<MessageSender> m_sender;
     std::unique_ptr<qvr::ProjectFlows> m_flows;
     std::unique_ptr<PanelMenu> m_panelMenu;
     struct PrintState;

@@ -3,6 +3,8 @@
 #include "app/DesktopApp.h"
 #include "app/AboutDialog.h"
 #include "app/CommunicationSetupDialog.h"
+#include "app/MessageDetailsDialog.h"
+#include "app/MessageListModel.h"
 #include "document/ProjectFlows.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -152,6 +155,42 @@ private slots:
         QCOMPARE(desktop.link().settings().ethernet.tcpPort, 10500);
         QCOMPARE(store->readString("COM Settings", "COM1Device"), std::optional<std::string>("/dev/ttyUSB7"));
         QCOMPARE(store->readInt("COM Settings", "IPAddressPort"), std::optional<int64_t>(10123));
+    }
+
+    void theListOpensTheMessageEditorAndItStoresThere()
+    {
+        CQVRProApp app;
+        app.SetFolder(folder.string());
+        app.SetFileName("messages.qvr");
+        for (uint16_t n : {1, 2}) {
+            CMessage m;
+            m.SetNumber(n);
+            m.SetText("TEXT" + std::to_string(n) + "\xFF");
+            app.GetMessages().Add(m);
+        }
+        QVERIFY(qvr::SaveProject(app));
+        auto desktop = startWith(folder / "messages.qvr");
+        MessageListForm& list = desktop->messageList();
+        list.selectNumbers({2});
+        QTableView& view = list.view();
+        emit view.doubleClicked(view.currentIndex());
+        auto* editor = desktop->frame().findChild<MessageDetailsDialog*>();
+        QVERIFY(editor != nullptr && editor->isVisible());
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Edit Message Details #2"));
+        QTest::keyClicks(&editor->textBox(), QStringLiteral("X"));
+        QVERIFY(editor->confirm());
+        QCOMPARE(desktop->project().GetMessages().PeekByNumber(2)->GetText(), std::string("TEXT2X\xFF"));
+        QCOMPARE(list.selectedNumbers(), std::vector<uint16_t> {2});
+        // The open editor follows the list.
+        list.selectNumbers({1});
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Edit Message Details #1"));
+        // The toolbar's Add/Edit with nothing selected adds: the lowest free number is 0.
+        list.selectNumbers({});
+        editor->close();
+        desktop->frame().action(Command::AddEditMessage)->trigger();
+        QVERIFY(editor->isVisible() && editor->isAdding());
+        QCOMPARE(editor->workingCopy().GetNumber(), uint16_t {0});
+        QVERIFY(prompt.texts("yesno").empty());
     }
 
     void aboutBox()
