@@ -239,7 +239,8 @@ private slots:
         QVERIFY(stored.empty());
         QVERIFY(app->GetMessages().PeekByNumber(2) == nullptr);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        // The window's own focus widget: independent of which window the platform made active.
+        QCOMPARE(dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString(), focus);
     }
 
     void capacityLabelsFollowTheTyping()
@@ -408,8 +409,9 @@ private slots:
         QCOMPARE(app->GetMessages().PeekByNumber(6)->GetText(), std::string("NOW\xFF"));
 
         find<QPushButton>("sendToSlave").click();
+        // Written without a reply: the panel takes it in its own time.
+        QTRY_COMPARE(world.panel.memory().slaveMessages.size(), size_t(1));
         const auto slaves = world.panel.memory().slaveMessages;
-        QCOMPARE(slaves.size(), size_t(1));
         QCOMPARE(slaves[0].address, uint16_t {2 * 4096 + 9});
         QVERIFY(world.prompt.texts("error").empty());
 
