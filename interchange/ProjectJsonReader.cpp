@@ -29,6 +29,8 @@ using namespace projectjson;
 namespace {
 
 constexpr size_t kMaxWarnings = 100;
+// Large enough that reading costs few system calls, small beside the project being built.
+constexpr size_t kInputBufferSize = size_t(1) << 18;
 
 bool isArray(Node node)
 {
@@ -516,17 +518,19 @@ struct TextPosition {
     }
 };
 
-// A file read a buffer at a time for the reader (as RapidJSON's FileReadStream reads it) that
-// also keeps the line and column where each buffer starts: a syntax error is placed without
-// reading the file a second time, which a pipe would not allow.
+// A file read a buffer at a time for the reader (as RapidJSON's FileReadStream reads it, with
+// the test for the buffer's end made once per byte taken). A syntax error is placed by its
+// line and column: a file that can be read again is read from its start up to the error, so
+// the bytes are not counted while all goes well; a pipe cannot, so there the lines are counted
+// as each buffer is passed.
 class FileInput {
 public:
     using Ch = char;
 
     FileInput(std::FILE* file, std::vector<char>& buffer)
         : m_file(file)
-        , m_buffer(buffer.data())
-        , m_size(buffer.size())
+        , m_buffer(buffer)
+        , m_start(std::ftell(file))
     {
         refill();
     }
@@ -535,13 +539,11 @@ public:
     Ch Take()
     {
         const Ch c = *m_current;
-        if (m_current < m_last)
-            ++m_current;
-        else
+        if (++m_current == m_end)
             refill();
         return c;
     }
-    size_t Tell() const { return m_count + static_cast<size_t>(m_current - m_buffer); }
+    size_t Tell() const { return m_count + static_cast<size_t>(m_current - m_buffer.data()); }
 
     // The reader never writes to its input.
     Ch* PutBegin() { return nullptr; }
@@ -549,42 +551,78 @@ public:
     void Flush() { }
     size_t PutEnd(Ch*) { return 0; }
 
-    // The place of an offset in the buffer now held (where the reader stopped).
-    TextPosition positionOf(size_t offset) const
+    // Passes the blanks between values a buffer at a time rather than a byte at a time: an
+    // indented document is half blanks.
+    void skipWhitespace()
     {
-        TextPosition at = m_bufferStart;
-        const size_t into = offset > m_count ? std::min(offset - m_count, m_read) : 0;
-        at.advance(std::string_view(m_buffer, into));
+        for (;;) {
+            const char* last = m_buffer.data() + m_read;
+            m_current = const_cast<char*>(rapidjson::SkipWhitespace(m_current, last));
+            if (m_current != last || m_eof)
+                return;
+            refill();
+        }
+    }
+
+    // The place of an offset at or after the start of the buffer now held (where the reader
+    // stopped).
+    TextPosition positionOf(size_t offset)
+    {
+        if (m_start < 0)
+            return positionInBuffer(offset);
+        TextPosition at;
+        if (std::fseek(m_file, m_start, SEEK_SET) != 0)
+            return at;
+        while (offset > 0) {
+            const size_t read = std::fread(m_buffer.data(), 1, std::min(offset, m_buffer.size()), m_file);
+            if (read == 0)
+                break;
+            at.advance(std::string_view(m_buffer.data(), read));
+            offset -= read;
+        }
         return at;
     }
 
 private:
-    void refill()
+    TextPosition positionInBuffer(size_t offset) const
     {
-        if (m_eof)
-            return;
-        m_bufferStart.advance(std::string_view(m_buffer, m_read));
+        TextPosition at = m_bufferStart;
+        const size_t into = offset > m_count ? std::min(offset - m_count, m_read) : 0;
+        at.advance(std::string_view(m_buffer.data(), into));
+        return at;
+    }
+
+    // Reads the next buffer; at the end of the text the reader stays on the zero that follows
+    // the last byte, which tells it that the text has ended.
+    [[gnu::noinline]] void refill()
+    {
+        if (m_start < 0)
+            m_bufferStart.advance(std::string_view(m_buffer.data(), m_read));
         m_count += m_read;
-        m_read = std::fread(m_buffer, 1, m_size - 1, m_file);
-        m_current = m_buffer;
-        // A zero after the last byte read tells the reader that the text has ended.
+        const size_t room = m_buffer.size() - 1;
+        m_read = m_eof ? 0 : std::fread(m_buffer.data(), 1, room, m_file);
+        m_eof = m_read < room;
         m_buffer[m_read] = '\0';
-        m_last = m_buffer + m_read;
-        m_eof = m_read < m_size - 1;
-        if (!m_eof)
-            --m_last;
+        m_current = m_buffer.data();
+        m_end = m_current + m_read + (m_eof ? 1 : 0);
     }
 
     std::FILE* m_file;
-    char* m_buffer;
-    size_t m_size;
+    std::vector<char>& m_buffer;
+    long m_start; // where the text starts in a file that can be read again, else -1
     char* m_current = nullptr;
-    char* m_last = nullptr;
+    char* m_end = nullptr;
     size_t m_read = 0;
     size_t m_count = 0;
     bool m_eof = false;
-    TextPosition m_bufferStart;
+    TextPosition m_bufferStart; // of a pipe
 };
+
+// The reader calls SkipWhitespace(stream) unqualified: for this stream it finds this one.
+void SkipWhitespace(FileInput& input)
+{
+    input.skipWhitespace();
+}
 
 std::string syntaxError(rapidjson::ParseErrorCode code, const TextPosition& at)
 {
@@ -628,7 +666,7 @@ ProjectJsonResult projectFromJson(std::string_view text, ProjectFileContents& ou
 
 ProjectJsonResult projectFromJsonFile(std::FILE* file, ProjectFileContents& out)
 {
-    std::vector<char> buffer(size_t(1) << 16);
+    std::vector<char> buffer(kInputBufferSize);
     FileInput input(file, buffer);
     ProjectJsonResult result
         = readDocument(input, out, [&input](size_t offset) { return input.positionOf(offset); });
