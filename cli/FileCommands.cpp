@@ -161,16 +161,16 @@ int runFromJson(CliContext& context, const std::string& input, const std::string
         return kExitFailure;
     }
     auto contents = std::make_unique<ProjectFileContents>();
-    const ProjectJsonResult result = projectFromJsonFile(file.get(), *contents);
+    BuiltMessageImages images;
+    const ProjectJsonResult result = projectFromJsonFile(file.get(), *contents, &images);
     if (!result.ok) {
         context.prompt().note(input + ": " + latin1ToUtf8(result.error));
         return kExitFailure;
     }
     printWarnings(context, input, result);
-    CQVRProApp app;
-    applyToProject(std::move(*contents), app);
+    // Saved as read: the records are written as they are, and no message is built twice.
     const auto location = projectOutput(output, context.prompt());
-    if (!location || !saveProjectFile(context, app, *location))
+    if (!location || !saveProjectFile(context, contents->view(), *location, &images))
         return kExitFailure;
     printSaved(*location);
     return kExitOk;

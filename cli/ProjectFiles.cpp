@@ -31,4 +31,17 @@ bool saveProjectFile(CliContext& context, CQVRProApp& app, const ProjectLocation
     return false;
 }
 
+bool saveProjectFile(CliContext& context, const ProjectView& project, const ProjectLocation& location,
+    const BuiltMessageImages* images)
+{
+    ProjectFileWriter writer(&context.progress());
+    writer.useBuiltImages(images);
+    if (writer.write(project, location.path()))
+        return true;
+    context.prompt().Error(writer.lastError());
+    if (!writer.detail().empty())
+        context.prompt().note(writer.detail());
+    return false;
+}
+
 } // namespace qvr::cli

@@ -4,6 +4,7 @@
 // [UI thread]
 #include "cli/CliContext.h"
 #include "document/ProjectFileNames.h"
+#include "document/ProjectFileWriter.h"
 #include "document/QVRProApp.h"
 
 #include <string>
@@ -18,5 +19,9 @@ bool loadProjectFile(CliContext& context, const std::string& path, CQVRProApp& a
 // Saves `app` as the project `location`. On failure the last error and the reason are on
 // stderr and false is returned; the old file, if any, is untouched.
 bool saveProjectFile(CliContext& context, CQVRProApp& app, const ProjectLocation& location);
+// The same for records that no open project holds (a document read into them), taking the
+// message images already built for them (may be null).
+bool saveProjectFile(CliContext& context, const ProjectView& project, const ProjectLocation& location,
+    const BuiltMessageImages* images);
 
 } // namespace qvr::cli

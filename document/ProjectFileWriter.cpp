@@ -124,7 +124,10 @@ bool ProjectFileWriter::writeMessages(const ProjectView& project, std::vector<ui
     uint32_t bodies = 0;
     size_t index = 0;
     for (const CMessage& message : project.messages.Messages()) {
-        const std::span<const uint8_t> image = builder.buildInPlace(message);
+        const bool built = m_builtImages != nullptr && index < m_builtImages->size()
+            && m_builtImages->number(index) == message.GetNumber();
+        const std::span<const uint8_t> image
+            = built ? m_builtImages->image(index) : builder.buildInPlace(message);
         if (image.size() > kMaxImageLength)
             return fail(
                 "Message " + std::to_string(message.GetNumber()) + " is longer than the file can hold.");

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,34 @@ struct SaveTime {
     static SaveTime nowUtc();
 };
 
+// Message images a caller has built already (a reader that builds every image to check it),
+// each with the number of its message, in the order they were built. The writer takes an image
+// from here when the message at the same place in the list has the same number, and builds it
+// otherwise. They must have been built under the header and network of the project written.
+class BuiltMessageImages {
+public:
+    void add(uint16_t number, std::span<const uint8_t> image)
+    {
+        m_bytes.insert(m_bytes.end(), image.begin(), image.end());
+        m_entries.push_back({number, m_bytes.size()});
+    }
+    size_t size() const { return m_entries.size(); }
+    uint16_t number(size_t index) const { return m_entries[index].number; }
+    std::span<const uint8_t> image(size_t index) const
+    {
+        const size_t begin = index == 0 ? 0 : m_entries[index - 1].end;
+        return std::span(m_bytes).subspan(begin, m_entries[index].end - begin);
+    }
+
+private:
+    struct Entry {
+        uint16_t number;
+        size_t end;
+    };
+    std::vector<uint8_t> m_bytes;
+    std::vector<Entry> m_entries;
+};
+
 class ProjectFileWriter {
 public:
     // `progress` (may be null) sees "Writing message(s) to file." and "Writing message(s)
@@ -37,6 +66,9 @@ public:
         m_fixedTime = time;
         m_hasFixedTime = true;
     }
+
+    // Images to take rather than build (may be null); they must outlive the writer's use.
+    void useBuiltImages(const BuiltMessageImages* images) { m_builtImages = images; }
 
     // The whole file. False, `out` unspecified, when a part cannot be stored without a wrapped
     // length (a description over 253 bytes, a message image over 255 bytes); detail() says which.
@@ -57,6 +89,7 @@ private:
     IProgressSink* m_progress;
     SaveTime m_fixedTime;
     bool m_hasFixedTime = false;
+    const BuiltMessageImages* m_builtImages = nullptr;
     std::string m_lastError;
     std::string m_detail;
 };

@@ -6,6 +6,7 @@
 // the field.
 // [any thread]: pure functions over the caller's records.
 #include "document/ProjectFileContents.h"
+#include "document/ProjectFileWriter.h"
 #include "interchange/OutputSink.h"
 
 #include <string>
@@ -41,9 +42,13 @@ struct ProjectJsonResult {
 // does not know, a description over 240 characters, more than 16 time-of-day entries, a message
 // image over 255 bytes, a repeated message number, numbers out of range, values of the wrong
 // type, strings that are not Latin-1, names or notes holding a zero byte.
-ProjectJsonResult projectFromJson(std::string_view text, ProjectFileContents& out);
+// Every message's image is built to check it; `images` (may be null) receives them, in the
+// document's order, for a ProjectFileWriter that writes `out` next (so none is built twice).
+ProjectJsonResult projectFromJson(
+    std::string_view text, ProjectFileContents& out, BuiltMessageImages* images = nullptr);
 // The same, reading the document from `file` while it is parsed: the memory taken does not grow
 // with the document, only with the project.
-ProjectJsonResult projectFromJsonFile(std::FILE* file, ProjectFileContents& out);
+ProjectJsonResult projectFromJsonFile(
+    std::FILE* file, ProjectFileContents& out, BuiltMessageImages* images = nullptr);
 
 } // namespace qvr

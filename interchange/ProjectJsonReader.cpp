@@ -95,7 +95,7 @@ public:
 
     // The checks that need the whole document: each message's image under the header and
     // network read, and what the project file keeps of the options given.
-    bool finish();
+    bool finish(BuiltMessageImages* images);
 
     const std::string& error() const { return m_error; }
     ProjectJsonResult takeWarnings(ProjectJsonResult result)
@@ -478,7 +478,7 @@ void DocumentReader::keepWarnings(std::vector<std::string>& found)
     found.clear();
 }
 
-bool DocumentReader::finish()
+bool DocumentReader::finish(BuiltMessageImages* images)
 {
     const ENUM_UNITTYPE_MAIN master = m_out.header.GetMasterMainType();
     std::vector<std::string> found;
@@ -489,13 +489,14 @@ bool DocumentReader::finish()
     for (size_t i = 0; i < m_order.size(); ++i) {
         const CMessage& given = *m_order[i].message;
         const auto image = builder.buildInPlace(given);
-        const std::string path = "messages[" + std::to_string(i) + "]";
         if (image.size() > projectfile::kMaxImageLength)
-            return refuse(
-                path, "its message image of " + std::to_string(image.size()) + " bytes is over 255 bytes");
+            return refuse("messages[" + std::to_string(i) + "]",
+                "its message image of " + std::to_string(image.size()) + " bytes is over 255 bytes");
         if (decodeMessageImage(image, kept, master))
-            warnAboutKeptMessage(given, m_order[i].given, kept, master, path, found);
+            warnAboutKeptMessage(given, m_order[i].given, kept, master, i, found);
         keepWarnings(found);
+        if (images != nullptr)
+            images->add(given.GetNumber(), image);
     }
     return true;
 }
@@ -636,7 +637,8 @@ std::string syntaxError(rapidjson::ParseErrorCode code, const TextPosition& at)
 }
 
 template<typename Stream, typename Locate>
-ProjectJsonResult readDocument(Stream& stream, ProjectFileContents& out, Locate locate)
+ProjectJsonResult readDocument(
+    Stream& stream, ProjectFileContents& out, BuiltMessageImages* images, Locate locate)
 {
     out = ProjectFileContents {};
     DocumentReader handler(out);
@@ -645,7 +647,7 @@ ProjectJsonResult readDocument(Stream& stream, ProjectFileContents& out, Locate 
     ProjectJsonResult result;
     if (!parsed && parsed.Code() != rapidjson::kParseErrorTermination)
         result.error = syntaxError(parsed.Code(), locate(parsed.Offset()));
-    else if (!parsed || !handler.finish())
+    else if (!parsed || !handler.finish(images))
         result.error = handler.error();
     else
         result.ok = true;
@@ -654,22 +656,22 @@ ProjectJsonResult readDocument(Stream& stream, ProjectFileContents& out, Locate 
 
 } // namespace
 
-ProjectJsonResult projectFromJson(std::string_view text, ProjectFileContents& out)
+ProjectJsonResult projectFromJson(std::string_view text, ProjectFileContents& out, BuiltMessageImages* images)
 {
     rapidjson::MemoryStream stream(text.data(), text.size());
-    return readDocument(stream, out, [text](size_t offset) {
+    return readDocument(stream, out, images, [text](size_t offset) {
         TextPosition at;
         at.advance(text.substr(0, offset));
         return at;
     });
 }
 
-ProjectJsonResult projectFromJsonFile(std::FILE* file, ProjectFileContents& out)
+ProjectJsonResult projectFromJsonFile(std::FILE* file, ProjectFileContents& out, BuiltMessageImages* images)
 {
     std::vector<char> buffer(kInputBufferSize);
     FileInput input(file, buffer);
     ProjectJsonResult result
-        = readDocument(input, out, [&input](size_t offset) { return input.positionOf(offset); });
+        = readDocument(input, out, images, [&input](size_t offset) { return input.positionOf(offset); });
     if (std::ferror(file)) {
         result.ok = false;
         result.error = "the file could not be read to its end";

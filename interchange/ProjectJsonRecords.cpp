@@ -3,6 +3,8 @@
 #include "message/MessageImage.h"
 #include "project/Message.h"
 
+#include <optional>
+
 namespace qvr::projectjson {
 
 namespace {
@@ -89,17 +91,32 @@ std::string valueText(int64_t value, bool flag)
     return std::to_string(value);
 }
 
-// The path is put together only for a warning: most values are kept as given.
-void warnChanged(const std::string& path, std::string_view field, int64_t given, int64_t kept, bool flag,
+// Where the options were given ("default_attributes", "messages[3].attributes"), put into
+// words only for a warning: most values are kept as given, and a project has many messages.
+struct OptionsPath {
+    std::string_view head;
+    std::optional<size_t> index;
+    std::string_view tail;
+
+    std::string text() const
+    {
+        std::string path(head);
+        if (index)
+            path += "[" + std::to_string(*index) + "]";
+        return path.append(tail);
+    }
+};
+
+void warnChanged(const OptionsPath& path, std::string_view field, int64_t given, int64_t kept, bool flag,
     std::vector<std::string>& warnings)
 {
     if (given != kept)
-        warnings.push_back(path + "." + std::string(field) + ": " + valueText(given, flag) + " given, "
+        warnings.push_back(path.text() + "." + std::string(field) + ": " + valueText(given, flag) + " given, "
             + valueText(kept, flag) + " kept");
 }
 
 void warnAboutKeptOptions(const CMessageAttributes& given, const GivenOptions& options,
-    const CMessageAttributes& kept, ENUM_UNITTYPE_MAIN master, const std::string& path,
+    const CMessageAttributes& kept, ENUM_UNITTYPE_MAIN master, const OptionsPath& path,
     std::vector<std::string>& warnings)
 {
     const ModelOptions model = modelOptions(kept, master);
@@ -119,7 +136,7 @@ void warnAboutKeptOptions(const CMessageAttributes& given, const GivenOptions& o
             model.datasetKeyDisabled[i], true, warnings);
     // Rows upside down reach the panel as given; nothing else would tell.
     if (model.frameRowsEnabled && model.displayOnSlaves && kept.GetUpperRow() > kept.GetLowerRow())
-        warnings.push_back(path + ".upper_row: " + std::to_string(kept.GetUpperRow())
+        warnings.push_back(path.text() + ".upper_row: " + std::to_string(kept.GetUpperRow())
             + " is greater than lower_row " + std::to_string(kept.GetLowerRow()) + ", kept as given");
 }
 
@@ -185,12 +202,13 @@ GivenOptions givenOptions(const Values& v, const DatasetKeys& keys)
 }
 
 void warnAboutKeptMessage(const CMessage& given, const GivenOptions& options, const CMessage& kept,
-    ENUM_UNITTYPE_MAIN master, const std::string& path, std::vector<std::string>& warnings)
+    ENUM_UNITTYPE_MAIN master, size_t index, std::vector<std::string>& warnings)
 {
-    warnAboutKeptOptions(
-        given.GetAttributes(), options, kept.GetAttributes(), master, path + ".attributes", warnings);
+    warnAboutKeptOptions(given.GetAttributes(), options, kept.GetAttributes(), master,
+        {"messages", index, ".attributes"}, warnings);
     if (options.dataLog)
-        warnChanged(path, "data_log", given.GetDataLogCommand(), kept.GetDataLogCommand(), false, warnings);
+        warnChanged({"messages", index, ""}, "data_log", given.GetDataLogCommand(), kept.GetDataLogCommand(),
+            false, warnings);
 }
 
 // The project file stores the defaults as an image header and the frame rows beside it, and
@@ -214,7 +232,8 @@ CMessageAttributes keptDefaults(const CMessageAttributes& given, ENUM_UNITTYPE_M
 void warnAboutKeptDefaults(const CMessageAttributes& given, const GivenOptions& options,
     ENUM_UNITTYPE_MAIN master, std::vector<std::string>& warnings)
 {
-    warnAboutKeptOptions(given, options, keptDefaults(given, master), master, "default_attributes", warnings);
+    warnAboutKeptOptions(
+        given, options, keptDefaults(given, master), master, {"default_attributes", {}, ""}, warnings);
 }
 
 } // namespace qvr::projectjson

@@ -60,10 +60,11 @@ struct GivenOptions {
 };
 GivenOptions givenOptions(const Values& attributes, const DatasetKeys& keys);
 
-// "path.field: 4 given, 1 kept" for every option given that the project file keeps otherwise,
-// and a warning for frame rows kept upside down.
+// "messages[3].attributes.field: 4 given, 1 kept" for every option given that the project file
+// keeps otherwise, and a warning for frame rows kept upside down; `index` is the message's place
+// in the document.
 void warnAboutKeptMessage(const CMessage& given, const GivenOptions& options, const CMessage& kept,
-    ENUM_UNITTYPE_MAIN master, const std::string& path, std::vector<std::string>& warnings);
+    ENUM_UNITTYPE_MAIN master, size_t index, std::vector<std::string>& warnings);
 // The project's default options as the project file keeps them.
 CMessageAttributes keptDefaults(const CMessageAttributes& given, ENUM_UNITTYPE_MAIN master);
 void warnAboutKeptDefaults(const CMessageAttributes& given, const GivenOptions& options,
