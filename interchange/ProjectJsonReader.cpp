@@ -557,9 +557,12 @@ public:
     void skipWhitespace()
     {
         for (;;) {
-            const char* last = m_buffer.data() + m_read;
-            m_current = const_cast<char*>(rapidjson::SkipWhitespace(m_current, last));
-            if (m_current != last || m_eof)
+            // The zero after the bytes read ends the run.
+            char* p = m_current;
+            while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')
+                ++p;
+            m_current = p;
+            if (p != m_buffer.data() + m_read || m_eof)
                 return;
             refill();
         }

@@ -131,9 +131,12 @@ void warnAboutKeptOptions(const CMessageAttributes& given, const GivenOptions& o
             warnChanged(
                 path, field, recordValue(given, slot), recordValue(kept, slot), isFlag(slot), warnings);
     }
-    for (size_t i = 0; i < options.datasetKeyCount; ++i)
-        warnChanged(path, "dataset_keys_disabled[" + std::to_string(i) + "]", (options.datasetKeys >> i) & 1u,
-            model.datasetKeyDisabled[i], true, warnings);
+    for (size_t i = 0; i < options.datasetKeyCount; ++i) {
+        const bool disabled = (options.datasetKeys >> i) & 1u;
+        if (disabled != model.datasetKeyDisabled[i])
+            warnChanged(path, "dataset_keys_disabled[" + std::to_string(i) + "]", disabled,
+                model.datasetKeyDisabled[i], true, warnings);
+    }
     // Rows upside down reach the panel as given; nothing else would tell.
     if (model.frameRowsEnabled && model.displayOnSlaves && kept.GetUpperRow() > kept.GetLowerRow())
         warnings.push_back(path.text() + ".upper_row: " + std::to_string(kept.GetUpperRow())
