@@ -2,8 +2,9 @@
 // two short lines: a 3.5 MB project file, 63 MB of JSON): `qvrctl to-json BIG.qvr >/dev/null`, `qvrctl
 // from-json BIG.json OUT.qvr` and `qvrctl check BIG.qvr --json >/dev/null`, each a process of its own so that
 // its peak resident size is its own. Goals: to-json <= 0.13 s, from-json <= 0.3 s and at least twice as fast
-// as Python's C json module parsing the same file (BM_PythonJsonParse, for comparison), check --json <= 0.3
-// s, each with a peak resident size <= 64 MiB.
+// as Python's C json module parsing the same file (measured beside it), check --json <= 0.3 s, each with a
+// peak resident size <= 64 MiB. The time of a run is its wall time; cpu_ms (user + system) is the figure a
+// busy machine inflates least.
 #include "document/ProjectFlows.h"
 #include "document/QVRProApp.h"
 
@@ -27,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint16_t kMessageCount = 65534;
+// Debian's own interpreter, whose json module is the C one.
+constexpr const char* kPython = "/usr/bin/python3";
 
 // Two short lines; every eighth message scrolls, every sixteenth is for slaves.
 void fillProject(CQVRProApp& app)
@@ -144,11 +147,46 @@ void BM_ToJson(benchmark::State& state)
     runCommand(state, {f.qvrctl.string(), "to-json", f.qvr.string()}, "/dev/null");
 }
 
+// Python's C json module merely parsing the same file, run beside each from-json so that both
+// meet the same load on a shared machine: the counters give the best of each and their ratio
+// (goal: python_over_from_json >= 2). Without /usr/bin/python3 only from-json is measured.
 void BM_FromJson(benchmark::State& state)
 {
     const BigFiles& f = bigFiles();
-    runCommand(state, {f.qvrctl.string(), "from-json", f.json.string(), (f.folder / "out.qvr").string()},
-        "/dev/null");
+    if (!f.ready) {
+        state.SkipWithError("could not make the big project");
+        return;
+    }
+    const std::vector<std::string> fromJson {
+        f.qvrctl.string(), "from-json", f.json.string(), (f.folder / "out.qvr").string()};
+    const std::vector<std::string> pythonParse {
+        kPython, "-c", "import json,sys; json.load(open(sys.argv[1], 'rb'))", f.json.string()};
+    const bool withPython = ::access(kPython, X_OK) == 0;
+    ChildRun best {true, 1e9, 1e9, 0};
+    ChildRun bestPython {true, 1e9, 1e9, 0};
+    for (auto _ : state) {
+        fs::remove(f.folder / "out.qvr");
+        const ChildRun run = runChild(fromJson, "/dev/null");
+        const ChildRun python = withPython ? runChild(pythonParse, "/dev/null") : ChildRun {true};
+        if (!run.ok || !python.ok) {
+            state.SkipWithError("the command failed");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        best = {true, std::min(best.seconds, run.seconds), std::min(best.cpuSeconds, run.cpuSeconds),
+            std::max(best.peakMiB, run.peakMiB)};
+        bestPython = {true, std::min(bestPython.seconds, python.seconds),
+            std::min(bestPython.cpuSeconds, python.cpuSeconds), 0};
+    }
+    state.counters["best_ms"] = 1000.0 * best.seconds;
+    state.counters["best_cpu_ms"] = 1000.0 * best.cpuSeconds;
+    state.counters["peak_rss_MiB"] = best.peakMiB;
+    state.counters["json_MB"] = static_cast<double>(fs::file_size(f.json)) / 1e6;
+    if (withPython) {
+        state.counters["python_parse_ms"] = 1000.0 * bestPython.seconds;
+        state.counters["python_parse_cpu_ms"] = 1000.0 * bestPython.cpuSeconds;
+        state.counters["python_over_from_json"] = bestPython.seconds / best.seconds;
+    }
 }
 
 void BM_CheckJson(benchmark::State& state)
@@ -157,17 +195,8 @@ void BM_CheckJson(benchmark::State& state)
     runCommand(state, {f.qvrctl.string(), "check", f.qvr.string(), "--json"}, "/dev/null");
 }
 
-void BM_PythonJsonParse(benchmark::State& state)
-{
-    const BigFiles& f = bigFiles();
-    runCommand(state,
-        {"/usr/bin/python3", "-c", "import json,sys; json.load(open(sys.argv[1], 'rb'))", f.json.string()},
-        "/dev/null");
-}
-
 } // namespace
 
 BENCHMARK(BM_ToJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FromJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FromJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CheckJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PythonJsonParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
