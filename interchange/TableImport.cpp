@@ -1,11 +1,13 @@
 #include "interchange/TableImport.h"
 
+#include "base/Latin1.h"
 #include "document/QVRProApp.h"
 #include "interchange/TableCells.h"
 #include "interchange/TableTexts.h"
 #include "interchange/TextFormat.h"
 #include "message/MessageRules.h"
 #include "message/MessageText.h"
+#include "message/TextValidation.h"
 #include "project/NameText.h"
 
 #include <algorithm>
@@ -138,7 +140,16 @@ bool TableImporter::importMessageRow(RowCheck& row)
         readChain(row, *message);
         row.apply(kMsgChainRepeat, tabletext::kChainRepeatInvalid, [&a](bool on) { a.SetChainRepeat(on); });
     } else {
-        message->SetText(parseCodeForm(row.projectText(kMsgText, "MESSAGE")));
+        const std::string code = row.projectText(kMsgText, "MESSAGE");
+        // Stored, such a text would not come back as written (the editor and from-json refuse it
+        // too): the row is rejected with the place and the character, to be fixed in the file.
+        if (const auto problem = findCodeFormProblem(code)) {
+            row.add(formatText(tabletext::kMsgTextInvalid, std::to_string(message->GetNumber()).c_str(),
+                        latin1ToUtf8(describeTextProblem(*problem)).c_str()),
+                kMsgText);
+            return false;
+        }
+        message->SetText(parseCodeForm(code));
         readTarget(row, a);
         readMessageOptions(row, a);
         readScrolling(row, *message);

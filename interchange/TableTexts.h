@@ -94,6 +94,9 @@ inline constexpr const char* kGroupNameUnknown
 inline constexpr const char* kUnitNameUnknown
     = "Unit Name %s is not in the group : Importing with default values\n";
 inline constexpr const char* kChainNumberInvalid = "Chained Message No #%s is not valid : Skipped\n";
+// A message text the panel cannot show as written rejects the row, in the words of the project
+// JSON's refusal ("message 12, position 4: ...").
+inline constexpr const char* kMsgTextInvalid = "Message No #%s, %s\n";
 inline constexpr const char* kNotLatin1 = "%s holds characters a project cannot store : Imported as '?'\n";
 inline constexpr const char* kUnclosedQuote
     = "A quoted value is not closed : The rest of the file was read into it\n";

@@ -138,3 +138,29 @@ TEST(CsvImport, RejectedRowsFileImportsOnceFixed)
     EXPECT_TRUE(fixed.report.empty()) << fixed.report.text();
     EXPECT_EQ(again.GetImportBuffer().PeekByNumber(9)->GetText(), "A,B\xFF");
 }
+
+TEST(CsvImport, MessageTextsThePanelCannotShowRejectTheirRows)
+{
+    // 'É' is Latin-1 but would come back as a blinking 'I'; a '<' must open a known token; '€'
+    // is no Latin-1 at all and comes in as '?' with a remark, as before.
+    const std::string text = test::messageHeader()
+        + test::messageLine({{kMsgNumber, "1"}, {kMsgText, "CAF\xC3\x89"}})
+        + test::messageLine({{kMsgNumber, "2"}, {kMsgText, "A < B"}})
+        + test::messageLine({{kMsgNumber, "3"}, {kMsgText, "<HH:MM:S>"}})
+        + test::messageLine({{kMsgNumber, "4"}, {kMsgText, "5 \xE2\x82\xAC<EOL><HH:MM:SS>"}});
+    CQVRProApp app;
+    ScriptedPrompt prompt;
+    const TableImportResult result = importFile(app, TableKind::Messages, text, prompt);
+    EXPECT_EQ(result.accepted, 1u);
+    EXPECT_EQ(result.report.text(),
+        "Error # 1: Message No #1, position 4: '\xC3\x89' (0xC9) is not a character the panel can show\n"
+        "    (row 2, MESSAGE: \"CAF\xC3\x89\")\n"
+        "Error # 2: Message No #2, position 3: '<' is not part of a known token\n"
+        "    (row 3, MESSAGE: \"A < B\")\n"
+        "Error # 3: Message No #3, position 1: '<' is not part of a known token\n"
+        "    (row 4, MESSAGE: \"<HH:MM:S>\")\n"
+        "Warning # 1: MESSAGE holds characters a project cannot store : Imported as '?'\n"
+        "    (row 5, MESSAGE: \"5 \xE2\x82\xAC<EOL><HH:MM:SS>\")\n");
+    EXPECT_EQ(app.GetImportBuffer().GetCount(), 1u);
+    ASSERT_NE(app.GetImportBuffer().PeekByNumber(4), nullptr);
+}
