@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
+
 namespace {
 
 using namespace qvr;
@@ -264,28 +269,74 @@ TEST(ProjectJsonWarnings, WhatAFileHoldsReadsBackWithoutWarnings)
     EXPECT_EQ(result.warnings, std::vector<std::string> {});
 }
 
-TEST(ProjectJsonFile, ReadsFromAStreamAndPlacesSyntaxErrorsPastItsFirstBuffer)
+// A file that can be read again is read again up to the error to place it; a pipe cannot, and
+// has its lines counted as it is read. Both past the first buffers of the stream.
+TEST(ProjectJsonFile, ReadsFromFilesAndPipesAndPlacesSyntaxErrorsPastTheFirstBuffers)
 {
-    // 5,000 messages (far more than one buffer) and a missing comma on the last line.
+    constexpr int kMessages = 20000; // about 800 KB
     std::string document = "{\"messages\": [\n";
-    for (int n = 0; n < 5000; ++n)
+    for (int n = 0; n < kMessages; ++n)
         document += "  {\"number\": " + std::to_string(n) + ", \"text\": \"MESSAGE\"},\n";
-    const std::string good = document + "  {\"number\": 5000}\n]}\n";
+    const std::string good = document + "  {\"number\": " + std::to_string(kMessages) + "}\n]}\n";
     const std::string bad = document + "  {\"number\": 5000 \"text\": \"\"}\n]}\n";
-    for (const auto& [text, ok] : {std::pair {good, true}, std::pair {bad, false}}) {
-        std::FILE* file = std::tmpfile();
-        ASSERT_NE(file, nullptr);
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::rewind(file);
+    const std::string badPlace = "the text is not a JSON document: line " + std::to_string(kMessages + 2)
+        + ", column 19: missing a comma or '}' after an object member";
+    for (const bool pipe : {false, true}) {
+        for (const auto& [text, ok] : {std::pair {good, true}, std::pair {bad, false}}) {
+            SCOPED_TRACE(testing::Message() << (pipe ? "pipe" : "file") << (ok ? " good" : " bad"));
+            std::FILE* file = nullptr;
+            std::thread writer;
+            if (pipe) {
+                int ends[2];
+                ASSERT_EQ(::pipe(ends), 0);
+                file = ::fdopen(ends[0], "rb");
+                writer = std::thread([fd = ends[1], &text] {
+                    for (size_t at = 0; at < text.size();) {
+                        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+                        if (n <= 0)
+                            break;
+                        at += static_cast<size_t>(n);
+                    }
+                    ::close(fd);
+                });
+            } else {
+                file = std::tmpfile();
+                std::fwrite(text.data(), 1, text.size(), file);
+                std::rewind(file);
+            }
+            ASSERT_NE(file, nullptr);
+            ProjectFileContents read;
+            const auto result = projectFromJsonFile(file, read);
+            if (writer.joinable())
+                writer.join();
+            std::fclose(file);
+            EXPECT_EQ(result.ok, ok) << result.error;
+            if (ok)
+                EXPECT_EQ(read.messages.GetCount(), size_t(kMessages) + 1);
+            else
+                EXPECT_EQ(result.error, badPlace);
+        }
+    }
+}
+
+// The images the reader built are taken by the writer only where they belong to the message at
+// that place of the list: a document in another order than the list still gives the right file.
+TEST(ProjectJsonFile, ImagesBuiltWhileReadingAreWrittenOnlyToTheirOwnMessages)
+{
+    const std::string inOrder = projectToJson(test::richProject().view());
+    json reversed = json::parse(inOrder);
+    std::reverse(reversed["messages"].begin(), reversed["messages"].end());
+    for (const std::string& text : {inOrder, reversed.dump()}) {
         ProjectFileContents read;
-        const auto result = projectFromJsonFile(file, read);
-        std::fclose(file);
-        EXPECT_EQ(result.ok, ok) << result.error;
-        if (ok)
-            EXPECT_EQ(read.messages.GetCount(), 5001u);
-        else
-            EXPECT_EQ(result.error,
-                "the text is not a JSON document: line 5002, column 19: missing a comma or '}' after an "
-                "object member");
+        BuiltMessageImages images;
+        const auto result = projectFromJson(text, read, &images);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(images.size(), read.messages.GetCount());
+        ProjectFileWriter writer;
+        writer.setSaveTime(test::kFixedSaveTime);
+        writer.useBuiltImages(&images);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writer.encode(read.view(), bytes));
+        EXPECT_EQ(bytes, test::encodeProject(test::richProject()));
     }
 }
