@@ -7,6 +7,7 @@
 #include "app/Latin1Text.h"
 #include "app/MessageDetailsDialog.h"
 #include "app/MessagePasteDialog.h"
+#include "app/MessagePropertiesDialog.h"
 #include "app/MessageSender.h"
 #include "app/NetworkDialog.h"
 #include "app/PreviewWindow.h"
@@ -15,6 +16,7 @@
 #include "app/ReadProjectDialog.h"
 #include "app/SendToPanelDialog.h"
 #include "app/SystemAttributesSheet.h"
+#include "app/TextCommandRouter.h"
 #include "app/TodDialog.h"
 #include "document/MessageDetailsStore.h"
 #include "document/ProjectFileNames.h"
@@ -92,6 +94,7 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
     }
     m_link.setPrompt(&m_prompt);
     m_sender = std::make_unique<MessageSender>(m_project, m_link, m_prompt, m_frame.get());
+    m_textCommands = new TextCommandRouter(*m_frame);
     m_project.SetPanelLinkRefresh(
         [this](CQVRProApp& app) { m_link.loadLineSettings(app.GetSystemAttributes()); });
     m_project.SetViewsRefresh([this] { refreshViews(); });
@@ -135,6 +138,7 @@ void DesktopApp::connectCommands()
     handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
     handle(Command::TransferToMaster, &DesktopApp::transferToMaster);
     handle(Command::CommunicationSetup, &DesktopApp::communicationSetup);
+    handle(Command::MessageDefaults, &DesktopApp::messageDefaults);
     QAction* addEdit = m_frame->action(Command::AddEditMessage);
     addEdit->setEnabled(true);
     connect(addEdit, &QAction::triggered, this, [this] {
@@ -337,6 +341,12 @@ void DesktopApp::showMessageDetails(std::optional<uint16_t> number)
     m_details->show();
     m_details->raise();
     m_details->activateWindow();
+}
+
+void DesktopApp::messageDefaults()
+{
+    MessagePropertiesDialog dialog(m_project, m_prompt, m_frame.get());
+    dialog.exec();
 }
 
 bool DesktopApp::storeMessage(const CMessage& message)

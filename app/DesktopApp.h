@@ -33,6 +33,7 @@ class FindDialog;
 class FrameMonitorWindow;
 class MessageDetailsDialog;
 class MessageSender;
+class TextCommandRouter;
 class PreviewWindow;
 
 class DesktopApp : public QObject {
@@ -84,6 +85,8 @@ private:
     void showFind();
     // Message Details on this message (nullopt: a new one): modeless, created once.
     void showMessageDetails(std::optional<uint16_t> number);
+    // Setup > Message Defaults: the options new messages start with.
+    void messageDefaults();
     // The one place where a confirmed message enters the database.
     bool storeMessage(const CMessage& message);
     std::optional<std::filesystem::path> askProjectFile(qvr::AskProjectMode mode);
@@ -120,6 +123,7 @@ private:
     QPointer<FrameMonitorWindow> m_frameMonitor; // likewise; records frames from its first opening
     QPointer<MessageDetailsDialog> m_details; // likewise
     std::unique_ptr<MessageSender> m_sender;
+    TextCommandRouter* m_textCommands = nullptr; // owned by the frame
     std::unique_ptr<qvr::ProjectFlows> m_flows;
     std::unique_ptr<PanelMenu> m_panelMenu;
     struct PrintState;
