@@ -14,6 +14,12 @@
 #include "message/TextValidation.h"
 #include "panel/Panel.h"
 
+// Blanks are passed sixteen bytes at a time where the processor has SSE2 (every x86-64 has).
+// This file is the only one of ours that includes RapidJSON, so its inline functions are the
+// same everywhere.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -537,7 +543,8 @@ public:
     }
 
     Ch Peek() const { return *m_current; }
-    Ch Take()
+    // Every byte of the document passes here: inlined into the reader's loops.
+    [[gnu::always_inline]] Ch Take()
     {
         const Ch c = *m_current;
         if (++m_current == m_end)
@@ -557,12 +564,13 @@ public:
     void skipWhitespace()
     {
         for (;;) {
-            // The zero after the bytes read ends the run.
-            char* p = m_current;
-            while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')
-                ++p;
-            m_current = p;
-            if (p != m_buffer.data() + m_read || m_eof)
+            const char* last = m_buffer.data() + m_read;
+#ifdef RAPIDJSON_SSE2
+            m_current = const_cast<char*>(rapidjson::SkipWhitespace_SIMD(m_current, last));
+#else
+            m_current = const_cast<char*>(rapidjson::SkipWhitespace(m_current, last));
+#endif
+            if (m_current != last || m_eof)
                 return;
             refill();
         }

@@ -115,10 +115,26 @@ void warnChanged(const OptionsPath& path, std::string_view field, int64_t given,
             + valueText(kept, flag) + " kept");
 }
 
+// Rows upside down reach the panel as given; nothing else would tell.
+void warnAboutUpsideDownRows(const CMessageAttributes& kept, const ModelOptions& model,
+    const OptionsPath& path, std::vector<std::string>& warnings)
+{
+    if (model.frameRowsEnabled && model.displayOnSlaves && kept.GetUpperRow() > kept.GetLowerRow())
+        warnings.push_back(path.text() + ".upper_row: " + std::to_string(kept.GetUpperRow())
+            + " is greater than lower_row " + std::to_string(kept.GetLowerRow()) + ", kept as given");
+}
+
 void warnAboutKeptOptions(const CMessageAttributes& given, const GivenOptions& options,
     const CMessageAttributes& kept, ENUM_UNITTYPE_MAIN master, const OptionsPath& path,
     std::vector<std::string>& warnings)
 {
+    // Options kept exactly as given, the usual case, can differ from nothing that was given: what
+    // was kept already holds the master's rules. Only rows kept upside down are left to tell.
+    if (given == kept) {
+        if (kept.GetUpperRow() > kept.GetLowerRow())
+            warnAboutUpsideDownRows(kept, modelOptions(kept, master), path, warnings);
+        return;
+    }
     const ModelOptions model = modelOptions(kept, master);
     for (size_t slot = attr::Scrolling; slot < kAttributeFields.size(); ++slot) {
         if ((options.present & (1u << slot)) == 0)
@@ -137,10 +153,7 @@ void warnAboutKeptOptions(const CMessageAttributes& given, const GivenOptions& o
             warnChanged(path, "dataset_keys_disabled[" + std::to_string(i) + "]", disabled,
                 model.datasetKeyDisabled[i], true, warnings);
     }
-    // Rows upside down reach the panel as given; nothing else would tell.
-    if (model.frameRowsEnabled && model.displayOnSlaves && kept.GetUpperRow() > kept.GetLowerRow())
-        warnings.push_back(path.text() + ".upper_row: " + std::to_string(kept.GetUpperRow())
-            + " is greater than lower_row " + std::to_string(kept.GetLowerRow()) + ", kept as given");
+    warnAboutUpsideDownRows(kept, model, path, warnings);
 }
 
 } // namespace
