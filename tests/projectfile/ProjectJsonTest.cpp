@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, ProjectJsonRefusals,
         RefusalCase {"ImageBeforeHeader",
             chainOf(127).insert(chainOf(127).size() - 1, R"(, "header": {"master_main": 2})"),
             "messages[0]: its message image of 256 bytes is over 255 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 
