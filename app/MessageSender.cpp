@@ -16,7 +16,7 @@ MessageSender::MessageSender(const CQVRProApp& app, PanelLink& link, IUserPrompt
 {
 }
 
-CommandOutcome MessageSender::send(const CMessage& message, bool toMaster)
+CommandResult<> MessageSender::send(const CMessage& message, bool toMaster)
 {
     MessageImageBuilder builder(m_app.GetHeader(), m_app.GetNetwork());
     const std::vector<uint8_t> image = builder.build(message);
@@ -32,13 +32,14 @@ CommandOutcome MessageSender::send(const CMessage& message, bool toMaster)
             + QLatin1Char('\n') + QString::asprintf(texts::kSendingMessageNumber, int {number}));
         window.adjustSize();
     }
-    CommandOutcome outcome = CommandOutcome::Failed;
+    // Closed before the request started: nothing was sent.
+    CommandResult<> outcome {CommandOutcome::Declined};
     window.run([&](PanelCommands& commands) {
         const CommandResult<> result = toMaster
             ? commands.sendMessageToMaster(number, image)
             : commands.sendMessageToSlave(number, static_cast<uint8_t>(options.GetTargetGroup()),
                 options.GetTargetUnit(), m_app.GetSystemAttributes().Serialize(), image);
-        outcome = result.outcome;
+        outcome = result;
         if (result.ok())
             window.bar().SetPos(100);
         if (m_finished)

@@ -24,7 +24,8 @@ public:
 
     // Sends `message` (the stored one, or a checked copy from the message dialog) to the master
     // (stored with 0x03, then shown with 0x01) or to the slave its options name (0x11).
-    qvr::CommandOutcome send(const CMessage& message, bool toMaster);
+    // The outcome and, for a failed request, its link status.
+    qvr::CommandResult<> send(const CMessage& message, bool toMaster);
 
     // The pause before the window starts its request (tests shorten it).
     void setStartDelay(std::chrono::milliseconds delay) { m_startDelay = delay; }

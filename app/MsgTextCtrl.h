@@ -11,7 +11,10 @@
 
 #include <QTextEdit>
 
+#include <memory>
 #include <string>
+
+class QMenu;
 
 class CMsgTextCtrl : public QTextEdit {
     Q_OBJECT
@@ -36,6 +39,13 @@ public:
     bool insertControl(int index);
     bool insertDataset(int index);
 
+    // The box's context menu: "Color", "Font Size", "Blink", "Insert Date and Time", "Insert
+    // Dataset" and "Show Toolbar" above the usual editing entries.
+    std::unique_ptr<QMenu> createCommandMenu();
+
+    // The main window's editing toolbars that "Show Toolbar" asks for.
+    enum class EditingToolbar { ColourSize, DataSet };
+
     // The text of the last refusal notice (empty when nothing was refused yet).
     const QString& lastNotice() const { return m_lastNotice; }
 
@@ -46,9 +56,12 @@ signals:
     void confirmRequested();
     // A character or a paste was refused; the text says why.
     void refused(const QString& notice);
+    // "Show Toolbar" in the context menu.
+    void toolbarRequested(CMsgTextCtrl::EditingToolbar toolbar);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 

@@ -109,9 +109,23 @@ void TextCommandRouter::setTarget(CMsgTextCtrl* box)
 
 void TextCommandRouter::onFocusChanged(QWidget* now)
 {
-    if (auto* box = qobject_cast<CMsgTextCtrl*>(now))
+    if (auto* box = qobject_cast<CMsgTextCtrl*>(now)) {
         m_target = box;
+        connect(box, &CMsgTextCtrl::toolbarRequested, this, &TextCommandRouter::showToolbar,
+            Qt::UniqueConnection);
+    }
     updateEnabled();
+}
+
+void TextCommandRouter::showToolbar(CMsgTextCtrl::EditingToolbar toolbar)
+{
+    // The frame's toolbars in creation order: the colour/size bar, then the dataset bar, last.
+    constexpr size_t kColourSizeBar = 5;
+    constexpr size_t kDataSetBar = 6;
+    QToolBar* bar
+        = m_frame
+              .toolBars()[toolbar == CMsgTextCtrl::EditingToolbar::ColourSize ? kColourSizeBar : kDataSetBar];
+    bar->show();
 }
 
 void TextCommandRouter::run(const std::function<bool(CMsgTextCtrl&)>& command)

@@ -27,6 +27,9 @@ public:
     // Makes `box` the target as if it had taken the focus (nullptr: none).
     void setTarget(CMsgTextCtrl* box);
 
+    // "Show Toolbar" from a text box's context menu: shows that toolbar of the main window.
+    void showToolbar(CMsgTextCtrl::EditingToolbar toolbar);
+
     // The character picker behind "Ascii" (tests answer it).
     void setCharacterChooser(std::function<std::optional<int>()> choose)
     {

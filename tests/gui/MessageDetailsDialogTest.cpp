@@ -6,6 +6,8 @@
 #include "app/CommunicationProgressDialog.h"
 #include "app/MessageSender.h"
 #include "document/MessageDetailsStore.h"
+#include "linkcomm/LinkTiming.h"
+#include "linkcomm/ProtocolCodes.h"
 #include "message/EditorCommands.h"
 #include "message/MessageDetailsTexts.h"
 #include "panelops/PanelCommandTexts.h"
@@ -22,6 +24,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvr;
 using qvr::test::ScriptedPrompt;
@@ -420,6 +423,27 @@ private slots:
         find<QPushButton>("sendToMaster").click();
         QCOMPARE(prompt.texts("error").size(), size_t(1));
         QCOMPARE(world.panel.memory().messages.at(6), image);
+    }
+
+    void cancelStopsASendThatWaitsForThePanel()
+    {
+        test::TransferWorld world;
+        QVERIFY(world.connect(test::Wire::Tcp));
+        // The program's own time-outs, and a panel slower than them: only Cancel ends it early.
+        world.link.setLinkTiming(LinkTiming {});
+        sim::FaultPlan slow;
+        slow.delayMs = 5000;
+        world.panel.setFaults(slow);
+        MessageSender sender(*app, world.link, world.prompt, nullptr);
+        sender.setStartDelay(std::chrono::milliseconds(0));
+        QTimer::singleShot(100, [] {
+            if (auto* window = qobject_cast<CommunicationProgressDialog*>(QApplication::activeModalWidget()))
+                window->reject();
+        });
+        const CommandResult<> result = sender.send(*app->GetMessages().PeekByNumber(1), true);
+        QCOMPARE(result.outcome, CommandOutcome::Failed);
+        QCOMPARE(result.status, status::kAborted);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
     void pictures()

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace qvr;
@@ -64,6 +65,31 @@ private slots:
         QCOMPARE(first->storedText(),
             std::string("\x1B"
                         "C2AB\xFF"));
+
+        // The box's own menu: the 4-inch size on the selection, and the toolbars.
+        first->selectAll();
+        const auto entry = [&](const QString& menu, const QString& item) {
+            std::unique_ptr<QMenu> commands = first->createCommandMenu();
+            for (QAction* action : commands->actions())
+                if (action->text() == menu)
+                    for (QAction* sub : action->menu()->actions())
+                        if (sub->text() == item)
+                            return sub->trigger(), true;
+            return false;
+        };
+        QVERIFY(entry(QStringLiteral("Font Size"), QStringLiteral("4\" High")));
+        QCOMPARE(first->storedText(),
+            std::string("\x1B"
+                        "1\x1B"
+                        "C2AB\xFF"));
+        QVERIFY(entry(QStringLiteral("Insert Dataset"), QStringLiteral("Dataset 4, Digit 5")));
+        QCOMPARE(first->storedText(),
+            std::string("\x1B"
+                        "1\x1B"
+                        "C2\x98\xFF"));
+        frame.toolBars()[6]->hide();
+        QVERIFY(entry(QStringLiteral("Show Toolbar"), QStringLiteral("Data Set")));
+        QVERIFY(!frame.toolBars()[6]->isHidden());
 
         host.hide();
         QTRY_VERIFY(!frame.action(Command::ColourGreen)->isEnabled());
