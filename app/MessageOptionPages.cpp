@@ -304,8 +304,9 @@ void MessageOptionPages::onTargetChosen()
     if (m_record == nullptr || m_filling || m_ui->targetGroup->currentIndex() < 0)
         return;
     attributes().SetTargetGroup(m_ui->targetGroup->currentData().toUInt());
-    if (m_ui->targetUnit->currentIndex() >= 0)
-        attributes().SetTargetUnit(m_ui->targetUnit->currentData().toUInt());
+    // A group without units is addressed as a whole (unit 0), never with a unit of another group.
+    attributes().SetTargetUnit(
+        m_ui->targetUnit->currentIndex() >= 0 ? m_ui->targetUnit->currentData().toUInt() : 0u);
     changed();
 }
 

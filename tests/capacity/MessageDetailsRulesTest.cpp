@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, Availability,
             }},
         AvailabilityCase {
             "QvrdHasDatasetKeys", UNITTYPE_QVRD, [](auto&) {}, [](auto& e) { e.datasetKeys = true; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ChainList, OffersUnchainedMessagesButTheOneEdited)
 {
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Details, Confirm,
                 msgtext::formatMessageText(msgtext::kLinesExceeded, 5, 4), DetailsField::Text, false, -1}},
         ConfirmCase {"ChainedDropsTheText", "1", [](CMessage& m) { m.GetAttributes().SetChained(true); },
             kHello, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(StoreMessageDetails, ReplacesInPlaceOrAdds)
 {
