@@ -202,6 +202,10 @@ bool DesktopApp::openNamedProject(const std::filesystem::path& file)
 
 bool DesktopApp::openProject(bool atStartUp)
 {
+    // The message being edited belongs to the open project: its window closes first (asking
+    // about unsaved changes), so it can never store into the next one.
+    if (m_details && m_details->isVisible() && !m_details->close())
+        return true;
     if (!m_flows->Open(atStartUp))
         return true;
     ProjectInfoHooks hooks;

@@ -191,6 +191,13 @@ private slots:
         QVERIFY(editor->isVisible() && editor->isAdding());
         QCOMPARE(editor->workingCopy().GetNumber(), uint16_t {0});
         QVERIFY(prompt.texts("yesno").empty());
+        // File > Open while a message has unsaved changes: No keeps the editor and the project.
+        QTest::keyClicks(&editor->textBox(), QStringLiteral("NEW"));
+        prompt.answers = {PromptAnswer::No};
+        desktop->frame().action(Command::Open)->trigger();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(prompt.texts("yesno").size(), size_t(1));
+        QCOMPARE(desktop->project().GetFileName(), std::string("messages.qvr"));
     }
 
     void aboutBox()
