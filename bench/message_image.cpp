@@ -23,6 +23,10 @@ void* operator new(size_t size)
     throw std::bad_alloc();
 }
 
+// GCC takes the replaced operator new for the standard one and warns that free() does not
+// match it; here new does allocate with malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept
 {
     std::free(p);
@@ -32,6 +36,7 @@ void operator delete(void* p, size_t) noexcept
 {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 

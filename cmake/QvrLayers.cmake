@@ -96,3 +96,15 @@ endfunction()
 function(qvr_hidden_symbols target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
+
+# qvr_shared_library_rules(<target> <soversion>): a shared library of ours exports only what
+# its sources mark, carries a SOVERSION, and must resolve every symbol when it is linked
+# (so it is known to build on its own, not only inside the programs that use it).
+function(qvr_shared_library_rules target soversion)
+  qvr_hidden_symbols(${target})
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${soversion})
+  if(NOT QVR_SANITIZE AND NOT QVR_FUZZ)
+    # Sanitizer runtimes are linked into the programs, not into the libraries.
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()

@@ -1,6 +1,7 @@
 #pragma once
 // The four frame checksum kinds of the panel protocol. Pure functions, no state.
 // [any thread]
+#include "linkcomm/LinkcommApi.h"
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,12 +18,13 @@ enum CHECKSUM_TYPE : uint32_t {
 // Computes the 16-bit checksum of `length` bytes at `data` into `*result` (low byte is sent
 // first). An unknown kind gives 0x0000; a null `data` is allowed only with a length of 0.
 // A null `result` is ignored.
-void CalculateChecksum(CHECKSUM_TYPE type, const uint8_t* data, uint16_t length, uint16_t* result);
+LINKCOMM_API void CalculateChecksum(
+    CHECKSUM_TYPE type, const uint8_t* data, uint16_t length, uint16_t* result);
 
 namespace qvr {
 
 // The same value as CalculateChecksum, for any length.
-uint16_t checksumOf(CHECKSUM_TYPE type, std::span<const uint8_t> bytes);
+LINKCOMM_API uint16_t checksumOf(CHECKSUM_TYPE type, std::span<const uint8_t> bytes);
 
 // True when the kind puts two checksum bytes into each frame (every kind but none).
 constexpr bool hasChecksumBytes(CHECKSUM_TYPE type)

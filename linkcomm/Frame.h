@@ -4,6 +4,7 @@
 // LEN counts the bytes from LEN itself to the end of the frame. Pure code, no I/O.
 // [any thread]: a FrameParser is used by one thread at a time.
 #include "linkcomm/Checksum.h"
+#include "linkcomm/LinkcommApi.h"
 #include "linkcomm/ProtocolCodes.h"
 
 #include <array>
@@ -26,7 +27,7 @@ constexpr std::size_t maxFrameData(CHECKSUM_TYPE type)
 }
 
 // One whole frame (request or reply) in a fixed buffer: building and parsing never allocate.
-struct Frame {
+struct LINKCOMM_API Frame {
     std::array<uint8_t, frame::kMaxFrameBytes> bytes {};
     std::size_t size = 0; // bytes in use: LEN + 1 once complete
     CHECKSUM_TYPE checksumType = CHECKSUM_CRC;
@@ -47,18 +48,18 @@ struct Frame {
 // Builds a frame around `length` data bytes into `out`. Returns false (and leaves `out`
 // unchanged) when the data do not fit one frame (more than maxFrameData(type) bytes) or
 // `data` is null with a non-zero length. `data` may point into out.bytes at the data offset.
-bool buildFrame(
+LINKCOMM_API bool buildFrame(
     uint16_t address, uint8_t code, const uint8_t* data, std::size_t length, CHECKSUM_TYPE type, Frame& out);
 
 // True when the frame's checksum bytes match its contents (always true for checksum kind 0).
 // A frame whose LEN is too small to hold the address, code and checksum is not valid.
-bool frameChecksumOk(const Frame& frame);
+LINKCOMM_API bool frameChecksumOk(const Frame& frame);
 
 // Receives one frame from a byte stream, a few bytes at a time. While hunting it skips bytes
 // until a start byte; then it reads LEN and exactly LEN more bytes and stops there, so the
 // caller always knows how many bytes it still needs. Bytes after a complete frame are left
 // unconsumed.
-class FrameParser {
+class LINKCOMM_API FrameParser {
 public:
     enum class State { Hunting, Length, Body, Complete };
     enum class Check { Ok, BadChecksum, BadLength };

@@ -4,6 +4,7 @@
 // the caller's deadline and abort even when a name server does not answer.
 // [any thread]
 #include "linkcomm/AbortSignal.h"
+#include "linkcomm/LinkcommApi.h"
 
 #include <chrono>
 #include <cstdint>
@@ -26,10 +27,10 @@ struct ResolveResult {
 };
 
 // "[::1]" and "::1" are the same host; brackets are dropped.
-std::string unbracketedHost(const std::string& host);
+LINKCOMM_API std::string unbracketedHost(const std::string& host);
 
 // The addresses of `host` for a TCP connection to `port`, IPv4 and IPv6.
-ResolveResult resolveHost(const std::string& host, uint16_t port,
+LINKCOMM_API ResolveResult resolveHost(const std::string& host, uint16_t port,
     std::chrono::steady_clock::time_point deadline, const AbortSignal* abort);
 
 } // namespace qvr

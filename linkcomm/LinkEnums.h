@@ -1,6 +1,7 @@
 #pragma once
 // Line-setting enumerations as the program stores them, and their mapping to line values.
 // Pure functions. [any thread]
+#include "linkcomm/LinkcommApi.h"
 #include <cstdint>
 
 enum BAUD_ENUM_QVR : int32_t {
@@ -45,12 +46,12 @@ inline constexpr uint8_t kStopBitsOneAndHalf = 1;
 inline constexpr uint8_t kStopBitsTwo = 2;
 
 // 0->300 ... 7->38400; any other value gives 9600.
-uint32_t GetBaudRateFromBaudEnum(int32_t baudEnum);
+LINKCOMM_API uint32_t GetBaudRateFromBaudEnum(int32_t baudEnum);
 // 0->none, 1->odd, any other value -> even.
-uint8_t GetParityFromParityEnum(int32_t parityEnum);
+LINKCOMM_API uint8_t GetParityFromParityEnum(int32_t parityEnum);
 // 0->7 data bits, any other value -> 8.
-uint8_t GetDataBitsFromDataEnum(int32_t dataEnum);
+LINKCOMM_API uint8_t GetDataBitsFromDataEnum(int32_t dataEnum);
 // 0->one, 1->one and a half, 2->two; any other value -> one.
-uint8_t GetStopBitsFromStopEnum(int32_t stopEnum);
+LINKCOMM_API uint8_t GetStopBitsFromStopEnum(int32_t stopEnum);
 // The value unchanged, as a byte (no line setting uses it).
-uint8_t GetRequireCTSFromCTSEnum(int32_t ctsEnum);
+LINKCOMM_API uint8_t GetRequireCTSFromCTSEnum(int32_t ctsEnum);

@@ -3,11 +3,12 @@
 // The program adapts its own prompt to this; without one, notices are dropped and questions
 // are answered Cancel.
 // [UI thread]: called on the thread that runs the tape transfer or the driver upload.
+#include "linkcomm/LinkcommApi.h"
 #include <string>
 
 namespace qvr {
 
-class ILinkPrompt {
+class LINKCOMM_API ILinkPrompt {
 public:
     virtual ~ILinkPrompt() = default;
     // A message the link would show in a box ("Unable to write to Ethernet Socket", ...).

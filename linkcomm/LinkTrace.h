@@ -3,6 +3,7 @@
 // to a callback as it happens (the GUI's frame monitor, the command line's --trace).
 // [worker] or [UI thread]: the hook runs on whichever thread moves the bytes; it must be quick
 // and must not call back into the link.
+#include "linkcomm/LinkcommApi.h"
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,6 @@ struct TraceEvent {
 using TraceHook = std::function<void(const TraceEvent&)>;
 
 // "Sent", "Received", ... for printing.
-const char* traceDirectionName(TraceDirection direction);
+LINKCOMM_API const char* traceDirectionName(TraceDirection direction);
 
 } // namespace qvr

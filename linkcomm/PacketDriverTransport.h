@@ -3,6 +3,7 @@
 // one request and returns its reply. Seen from above it is a transport whose write hands the
 // frame over and whose read makes the call and serves the reply bytes.
 // [worker]: one thread at a time. The driver's call blocks; it cannot see the abort signal.
+#include "linkcomm/LinkcommApi.h"
 #include "linkcomm/Transport.h"
 
 #include <array>
@@ -17,9 +18,9 @@ using SendPacketWithResp = uint8_t (*)(uint8_t* frame, uint8_t* reply, uint32_t 
 inline constexpr const char* kPacketDriverSymbol = "XKSendPacketWithResp";
 
 // Looks the export up in a library handle from dlopen(); null when absent.
-SendPacketWithResp findPacketDriverFunction(void* library);
+LINKCOMM_API SendPacketWithResp findPacketDriverFunction(void* library);
 
-class PacketDriverTransport final : public ITransport {
+class LINKCOMM_API PacketDriverTransport final : public ITransport {
 public:
     explicit PacketDriverTransport(SendPacketWithResp function)
         : m_function(function)

@@ -2,6 +2,7 @@
 // Message codes, transfer classes, status codes and the program's texts for the status codes
 // of the panel protocol. Constants and pure look-ups only.
 // [any thread]
+#include "linkcomm/LinkcommApi.h"
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -138,13 +139,6 @@ inline constexpr uint32_t kAborted = 212;
 
 // The program's message for a status (the default message for codes without their own).
 // Status 0 and 27 have none and give "".
-const char* statusMessage(uint32_t statusCode);
-
-// True for the statuses after which an exchange is attempted again.
-constexpr bool isRetryableStatus(uint32_t s)
-{
-    return s == status::kChecksumError || s == status::kTimeOut || s == status::kEchoed
-        || s == status::kTransmissionError;
-}
+LINKCOMM_API const char* statusMessage(uint32_t statusCode);
 
 } // namespace qvr

@@ -3,6 +3,7 @@
 // image whose gaps are filled with 0xFF, at most 240 bytes a packet, a record never split
 // across packets. Reads from any stream; no other I/O.
 // [any thread]: one reader per upload.
+#include "linkcomm/LinkcommApi.h"
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -24,9 +25,9 @@ enum class SRecordLine {
 };
 
 // Parses one line (any length; a trailing CR is ignored). The record checksum is not checked.
-SRecordLine parseSRecordLine(std::string_view line, SRecord& record);
+LINKCOMM_API SRecordLine parseSRecordLine(std::string_view line, SRecord& record);
 
-class SRecordReader {
+class LINKCOMM_API SRecordReader {
 public:
     static constexpr std::size_t kPacketCapacity = 240;
     static constexpr uint32_t kPlainStart = 0x10000;

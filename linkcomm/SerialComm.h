@@ -15,6 +15,7 @@
 #include "linkcomm/LinkEnums.h"
 #include "linkcomm/LinkTiming.h"
 #include "linkcomm/LinkTrace.h"
+#include "linkcomm/LinkcommApi.h"
 #include "linkcomm/SerialTransport.h"
 #include "linkcomm/TransferEngine.h"
 #include "linkcomm/WireDiagnosis.h"
@@ -44,7 +45,7 @@ enum class EthernetPacing {
 };
 } // namespace qvr
 
-class CSerialComm : private qvr::IExchanger {
+class LINKCOMM_API CSerialComm : private qvr::IExchanger {
 public:
     // Communication modes.
     static constexpr uint32_t kModeCom = 0;

@@ -5,6 +5,7 @@
 #include "linkcomm/AbortSignal.h"
 #include "linkcomm/PacketDriverTransport.h"
 #include "linkcomm/ReplyCheck.h"
+#include "linkcomm/StatusKind.h"
 #include "linkcomm/TcpTransport.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // A serial port through termios: opened exclusively (TIOCEXCL and flock, so a second program,
 // or a second link, gets "access denied"), raw 8-bit bytes, non-blocking with poll().
 // [worker] or [UI thread]: one thread at a time.
+#include "linkcomm/LinkcommApi.h"
 #include "linkcomm/Transport.h"
 
 #include <cstdint>
@@ -44,17 +45,18 @@ struct PortOpenFailure {
 
 // The failure record for a reason: for a permission problem it names the device's group and
 // how to join it.
-PortOpenFailure describePortOpenFailure(PortOpenFailure::Reason reason, const std::string& device, int error);
+LINKCOMM_API PortOpenFailure describePortOpenFailure(
+    PortOpenFailure::Reason reason, const std::string& device, int error);
 
 // The termios speed constant for a baud rate; 0 (B0) when the system has none for it.
-speed_t serialSpeedConstant(uint32_t baudRate);
+LINKCOMM_API speed_t serialSpeedConstant(uint32_t baudRate);
 
 // Fills `tio` (as read from the port) with the settings: raw bytes, no flow control, reads
 // that never block. Returns false when the baud rate or byte size has no termios equivalent.
 // POSIX has no one-and-a-half stop bits: that code gives two.
-bool applyLineSettings(const SerialLineSettings& settings, termios& tio);
+LINKCOMM_API bool applyLineSettings(const SerialLineSettings& settings, termios& tio);
 
-class SerialTransport final : public ITransport {
+class LINKCOMM_API SerialTransport final : public ITransport {
 public:
     SerialTransport() = default;
     ~SerialTransport() override { close(); }

@@ -27,8 +27,12 @@ LINKCOMM_API StatusKind statusKind(uint32_t status);
 // "link-settings", "panel-refusal", "user-abort", "port-access", "internal".
 LINKCOMM_API const char* statusKindName(StatusKind kind);
 
-// Whether the link tries an exchange again after a status is isRetryableStatus, beside the
-// status codes in ProtocolCodes.h: a garbled or missing reply may come through on the next
-// attempt, a refusal or an abort will not.
+// True for the statuses after which an exchange is attempted again: a garbled or missing reply
+// may come through on the next attempt, a refusal or an abort will not.
+constexpr bool isRetryableStatus(uint32_t s)
+{
+    return s == status::kChecksumError || s == status::kTimeOut || s == status::kEchoed
+        || s == status::kTransmissionError;
+}
 
 } // namespace qvr

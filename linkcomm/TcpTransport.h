@@ -2,6 +2,7 @@
 // A TCP connection to a panel's Ethernet interface: non-blocking connect with a time limit,
 // then bytes through poll() with deadlines.
 // [worker] or [UI thread]: one thread at a time.
+#include "linkcomm/LinkcommApi.h"
 #include "linkcomm/Transport.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ struct ConnectFailure {
     std::string detail; // one sentence naming the host, the cause and what to check; "" for None
 };
 
-class TcpTransport final : public ITransport {
+class LINKCOMM_API TcpTransport final : public ITransport {
 public:
     TcpTransport() = default;
     ~TcpTransport() override { close(); }

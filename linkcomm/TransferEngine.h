@@ -6,6 +6,7 @@
 // [worker]
 #include "linkcomm/AttemptPolicy.h"
 #include "linkcomm/Frame.h"
+#include "linkcomm/LinkcommApi.h"
 #include "linkcomm/ProtocolCodes.h"
 
 #include <atomic>
@@ -36,7 +37,7 @@ struct TransferContext {
     std::atomic<int32_t> amountSent {0}; // read by the UI thread while a request runs
 };
 
-class IExchanger {
+class LINKCOMM_API IExchanger {
 public:
     virtual ~IExchanger() = default;
     // Sends one request frame around `length` data bytes and waits for its reply, attempting as
@@ -46,7 +47,7 @@ public:
         = 0;
 };
 
-class TransferEngine {
+class LINKCOMM_API TransferEngine {
 public:
     TransferEngine(IExchanger& exchanger, TransferContext& context)
         : m_exchanger(exchanger)

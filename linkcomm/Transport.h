@@ -4,6 +4,7 @@
 // checksums, retries and time-outs live above it, once. Opening is specific to each kind.
 // [worker] or [UI thread]: a transport is used by one thread at a time.
 #include "linkcomm/AbortSignal.h"
+#include "linkcomm/LinkcommApi.h"
 
 #include <chrono>
 #include <cstddef>
@@ -23,7 +24,7 @@ enum class IoStatus {
     Failed, // the system refused the operation (errno kept in lastError())
 };
 
-class ITransport {
+class LINKCOMM_API ITransport {
 public:
     virtual ~ITransport() = default;
 

@@ -2,11 +2,12 @@
 // Progress of a driver upload. The GUI's text progress bar implements it; the command line
 // draws a bar; tests record it.
 // [UI thread]: called on the thread that runs UploadDriverExecToPanel.
+#include "linkcomm/LinkcommApi.h"
 #include <string>
 
 namespace qvr {
 
-class IUploadProgress {
+class LINKCOMM_API IUploadProgress {
 public:
     virtual ~IUploadProgress() = default;
     virtual void setRange(int lower, int upper) = 0;

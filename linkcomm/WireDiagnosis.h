@@ -5,6 +5,7 @@
 // [any thread]: plain values and pure functions.
 #include "linkcomm/Checksum.h"
 #include "linkcomm/Frame.h"
+#include "linkcomm/LinkcommApi.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,7 @@
 
 namespace qvr {
 
-struct WireObservation {
+struct LINKCOMM_API WireObservation {
     uint32_t attempts = 0; // requests sent for the exchange
     uint32_t bytesReceived = 0; // every byte read, frames and noise
     uint32_t frames = 0; // complete frames received
@@ -34,13 +35,13 @@ struct WireSettings {
 };
 
 // "crc", "xor" ...: the words the settings use.
-const char* checksumWord(CHECKSUM_TYPE type);
+LINKCOMM_API const char* checksumWord(CHECKSUM_TYPE type);
 
 // "The panel refused the request 0x01 with its own error 5: ..." when a refusal arrived; "" otherwise.
 std::string refusalDiagnosis(const WireObservation& seen);
 
 // One sentence, e.g. "Replies arrived with bad checksums: the panel may use crc, not xor."; ""
 // when nothing was attempted.
-std::string wireDiagnosis(const WireObservation& seen, const WireSettings& used);
+LINKCOMM_API std::string wireDiagnosis(const WireObservation& seen, const WireSettings& used);
 
 } // namespace qvr

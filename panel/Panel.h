@@ -18,6 +18,8 @@
 //   - GetNumCharacters returns 0; list getters leave the list empty;
 //   - every IsPanel... / HasPanel... test returns false, GetStatusIdDeviceType returns 0.
 // Names are matched after trimming blanks, without regard to letter case.
+#include "panel/PanelApi.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,7 +85,7 @@ struct PANELMODELKEY {
     uint16_t subType;
 };
 
-class CPanel {
+class QVRPANEL_API CPanel {
 public:
     CPanel();
     virtual ~CPanel();

@@ -31,6 +31,6 @@ struct PanelModel {
 };
 
 // All models, in display order.
-std::span<const PanelModel> panelModels();
+QVRPANEL_API std::span<const PanelModel> panelModels();
 
 } // namespace qvr

@@ -270,7 +270,6 @@ bool PanelLink::runRequest(uint8_t code, bool multiPacket, const uint8_t* data, 
 
 uint32_t PanelLink::waitForResult()
 {
-    using Clock = std::chrono::steady_clock;
     using std::chrono::milliseconds;
     const auto step = std::max(m_waitTiming.stepInterval, milliseconds(1));
     const auto poll = std::clamp(m_waitTiming.statusPoll, milliseconds(1), step);

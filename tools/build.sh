@@ -15,7 +15,14 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
+# Warnings are errors here, so that they are caught before a change lands (QVR_WERROR=0 in the
+# environment turns that off); a person running cmake by hand keeps them as warnings.
+werror=ON
+[ "${QVR_WERROR:-1}" = 0 ] && werror=OFF
+
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-  cmake -S . -B "$dir" "${generator[@]}" "${launcher[@]}" "${configure[@]}"
+  cmake -S . -B "$dir" "${generator[@]}" "${launcher[@]}" -DQVR_WERROR="$werror" "${configure[@]}"
+elif ! grep -qx "QVR_WERROR:BOOL=$werror" "$dir/CMakeCache.txt"; then
+  cmake -S . -B "$dir" -DQVR_WERROR="$werror" >/dev/null
 fi
 cmake --build "$dir" --parallel "$(nproc)" "$@"

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Capacity, CheckTable,
             "ERR_MSG_03: Total bytes (Current bytes : 236) limit exceeded.\n"
             "Total bytes should be less than or equal to 235.",
             {"!", "", "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(CapacityCheck, ReportModeAppendsFourStringsAndReturnsTrue)
 {
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Lookups, LimitTable,
                 a.SetTargetUnit(9);
             },
             {4, 20}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(DisplayLimits, SeesNetworkEditsBetweenLookups)
 {

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(StoredTexts, MeasureTable,
         MeasureCase {"BlinkingCharacterCountsOne", "\xC1" + kEnd, {{1, 1, 1}}},
         MeasureCase {"ZeroByteIsACharacter", std::string("A\0B", 3) + kEnd, {{1, 3, 3}}},
         MeasureCase {"BytesAfterLastLineEndFormNoLine", "AB" + kEnd + "CD", {{1, 2, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(LineMetrics, RecordsStartSizeAndColourWhereEachLineStarts)
 {

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Properties, SetterTable,
             "ERR_MSG_PROP_03: Invalid ScrollLine.\nScroll line should be between 1 and 4."},
         SetterCase {"ScrollRate", setScrollRate, &CMessageAttributes::GetScrollRate, 1, 100,
             "ERR_MSG_PROP_04: Invalid ScrollRate.\nScroll rate should be between 1 and 100."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(MessageRules, AttributeSettersReportThroughTheCallersText)
 {
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Page, ScrollingTable,
                 a.SetScrollRate(0);
             },
             std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(MessageRules, FrameRowsAndTheDefaultsDialogTexts)
 {

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, FromJsonText,
         // The stored bytes, blinking included, are the panel's own form; names keep Latin-1 letters.
         FromJsonCase {"TextHexMayBlink", R"({"number": 10, "text": "x", "text_hex": "C9FF"})", 0, ""},
         FromJsonCase {"Tokens", R"({"number": 11, "text": "^[1<HH:MM><0x07><EOL>B"})", 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(CheckText, ReportsStoredBytesThePanelCannotShow)
 {

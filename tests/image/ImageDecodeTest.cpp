@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Masters, FrameTable,
         FrameCase {"NotForSlavesIsText", UNITTYPE_QVRF, false, '2', '6', false, 1, 4, true},
         FrameCase {"QvrbKeepsTheCodeAsText", UNITTYPE_QVRB, true, '2', '6', false, 2, 6, true},
         FrameCase {"QvraHasNoSlaves", UNITTYPE_QVRA, true, '2', '6', false, 1, 4, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(ImageDecode, ChainedNumbersLowByteFirst)
 {

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Options, EncodeTable,
                 m.SetChainList({5});
             },
             {0x04, 0x80, 0x05, 0x00}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(MessageImage, AnImageTooLongForItsLengthByteSaysZero)
 {

@@ -202,6 +202,6 @@ TEST_P(RoundTrip, DecodingTheImageGivesBackAnEqualMessage)
 INSTANTIATE_TEST_SUITE_P(Masters, RoundTrip,
     ::testing::Values(
         UNITTYPE_QVRA, UNITTYPE_QVRB, UNITTYPE_QVRC, UNITTYPE_QVRD, UNITTYPE_QVRF, UNITTYPE_QVRD_AB),
-    [](const auto& info) { return "MainType" + std::to_string(static_cast<int>(info.param)); });
+    [](const auto& paramInfo) { return "MainType" + std::to_string(static_cast<int>(paramInfo.param)); });
 
 } // namespace

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ChecksumKinds,
         ChecksumCase {"EmptyXor", CHECKSUM_XOR, {}, 0xFF00},
         ChecksumCase {"EmptyOr", CHECKSUM_OR, {}, 0x0000},
         ChecksumCase {"EmptySum", CHECKSUM_SUM, {}, 0xFF00}),
-    [](const testing::TestParamInfo<ChecksumCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ChecksumCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(Frame, ClearMemoryWithoutChecksumIsFiveBytes)
 {
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadFrames,
         BadFrameCase {
             "LenTooShortForChecksum", {0xAA, 0x03, 0x10, 0x01}, CHECKSUM_XOR, FrameParser::Check::BadLength},
         BadFrameCase {"LenZero", {0xAA, 0x00}, CHECKSUM_NONE, FrameParser::Check::BadLength}),
-    [](const testing::TestParamInfo<BadFrameCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BadFrameCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(ProtocolCodes, ClassesAndTexts)
 {

@@ -106,7 +106,9 @@ const FaultCase kFaultCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, LinkFaults,
     testing::Combine(testing::Values(Wire::Tcp, Wire::Pty), testing::ValuesIn(kFaultCases)),
-    [](const auto& info) { return wireName(std::get<0>(info.param)) + std::get<1>(info.param).name; });
+    [](const auto& paramInfo) {
+        return wireName(std::get<0>(paramInfo.param)) + std::get<1>(paramInfo.param).name;
+    });
 
 TEST_P(LinkExchange, RetriesAreTraced)
 {
@@ -181,7 +183,7 @@ TEST_P(LinkExchange, SecondRequestWhileOneRunsIsAPortConflict)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, LinkExchange, testing::Values(Wire::Tcp, Wire::Pty),
-    [](const auto& info) { return wireName(info.param); });
+    [](const auto& paramInfo) { return wireName(paramInfo.param); });
 
 struct ChecksumWireCase {
     const char* name;
@@ -208,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LinkChecksums,
     testing::Values(ChecksumWireCase {"None", CHECKSUM_NONE}, ChecksumWireCase {"Crc", CHECKSUM_CRC},
         ChecksumWireCase {"Xor", CHECKSUM_XOR}, ChecksumWireCase {"Or", CHECKSUM_OR},
         ChecksumWireCase {"Sum", CHECKSUM_SUM}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(LinkTcp, FastPacingKeepsOneConnectionAndStillRecoversFromALostReply)
 {

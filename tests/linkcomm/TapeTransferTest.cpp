@@ -47,8 +47,8 @@ TEST_P(TapeIn, SendsThe240ByteChunksInOrderAndClosesThePort)
 INSTANTIATE_TEST_SUITE_P(Table, TapeIn,
     testing::Combine(testing::Values(Wire::Tcp, Wire::Pty),
         testing::Values(TapeInCase {480, {240, 240}}, TapeInCase {481, {240, 240, 1}}, TapeInCase {0, {}})),
-    [](const auto& info) {
-        return wireName(std::get<0>(info.param)) + std::to_string(std::get<1>(info.param).length);
+    [](const auto& paramInfo) {
+        return wireName(std::get<0>(paramInfo.param)) + std::to_string(std::get<1>(paramInfo.param).length);
     });
 
 TEST(TapeIn, SerialPortThatWasNeverOpenedIs35)
@@ -147,6 +147,6 @@ TEST_P(TapeOut, StreamLargerThanTheBufferIsCutAtItsSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, TapeOut, testing::Values(Wire::Tcp, Wire::Pty),
-    [](const auto& info) { return wireName(info.param); });
+    [](const auto& paramInfo) { return wireName(paramInfo.param); });
 
 } // namespace

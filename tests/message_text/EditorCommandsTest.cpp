@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SelectionRuleTest,
         RuleCase {"FromTokenToToken", 2, 17, true, false}, RuleCase {"TokenAndMore", 2, 10, false, false},
         RuleCase {"PartOfToken", 1, 5, false, false}, RuleCase {"BackwardsSelection", 9, 2, true, false},
         RuleCase {"BeyondEnd", 18, 40, true, true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(EditorCommands, StrayBracketIsNotAToken)
 {

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EncodeTest,
                 kRed1}}),
             "ab" + FF},
         EncodeCase {"EscapeTokenBeforeDigit", doc({{"<0x1B>0", kRed1}}), ESC + "0" + FF}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(EditorDecode, FormatsEachPiece)
 {

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodeTest,
         DecodeCase {"LiteralCaretBeforeColour", "^[C2" + FF, "<^>[C2", "^[C2"},
         DecodeCase {"LiteralCaretElsewhere", "^[5^[C4^" + FF, "^[5^[C4^", "^[5^[C4^"},
         DecodeCase {"BlinkingCaretBeforeDigit", "\xDE\xDB\xB1" + FF, "<^>[1", "^[1"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 struct ParseCase {
     const char* name;
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseTest,
         ParseCase {"NestedBracket", "<<HH>>", "<" + run(2, '\x81') + ">" + FF},
         ParseCase {"LiteralCaret", "<^>[1", "^[1" + FF},
         ParseCase {"TwoLines", "AB<EOL>CD", "AB" + FF + "CD" + FF}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(ChainCodeForm, WritesEachNumberWithComma)
 {

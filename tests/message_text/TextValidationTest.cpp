@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Message, CodeFormValidation,
             "position 8: '>' is not part of a known token"},
         CodeFormCase {"UnknownControl", "<0x20>", TextProblem {1, '<', true},
             "position 1: '<' is not part of a known token"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct StoredCase {
     const char* name;
@@ -79,6 +79,6 @@ INSTANTIATE_TEST_SUITE_P(Message, StoredTextValidation,
         StoredCase {"StrayClockByte", "\x81\xFF", TextProblem {1, 0x81, false}},
         StoredCase {"LiteralBracket", "<HH>\xFF", TextProblem {1, '<', true}},
         StoredCase {"BlinkingBracket", "A\xBE\xFF", TextProblem {2, '>', true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace

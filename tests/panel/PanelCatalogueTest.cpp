@@ -173,8 +173,8 @@ TEST_P(PanelMasters, FamilyAndPlc)
     EXPECT_EQ(d.charsPerLine, c.qvrb ? 0 : 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, PanelMasters, testing::ValuesIn(kMasters), [](const auto& info) {
-    std::string n = info.param.name;
+INSTANTIATE_TEST_SUITE_P(All, PanelMasters, testing::ValuesIn(kMasters), [](const auto& paramInfo) {
+    std::string n = paramInfo.param.name;
     std::replace(n.begin(), n.end(), '-', '_');
     return n;
 });

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, Centring,
         CentringCase {"FourInchCharactersCountDouble", sizeCode(2) + "AB" + kLineEnd, 20, {8 * 24}},
         CentringCase {"WiderDisplay", "AB" + kLineEnd, 30, {14 * 24}},
         CentringCase {"TooWideLineStartsAtTheLeftEdge", std::string(22, 'A') + kLineEnd, 20, {0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(DisplaySimulation, CentredLineShowsShifted)
 {

@@ -57,7 +57,7 @@ TEST_P(FontTables, GlyphsAreDrawnAndKeepTheirRightGapDark)
 INSTANTIATE_TEST_SUITE_P(Sizes, FontTables,
     ::testing::Values(FontShape {1, 1, 1, 7, 658}, FontShape {2, 2, 2, 28, 2632},
         FontShape {3, 3, 3, 63, 5922}, FontShape {4, 4, 4, 112, 10528}, FontShape {5, 2, 4, 56, 5264}),
-    [](const auto& info) { return "Size" + std::to_string(info.param.size); });
+    [](const auto& paramInfo) { return "Size" + std::to_string(paramInfo.param.size); });
 
 TEST(PixelFont, TwoInchGlyphsHaveTheirTellingRows)
 {

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviewCommandFailures,
         FailureCase {"SheetTooLarge",
             {"7", "--png", "@png", "--whole", "--group", "1", "--unit", "4", "--sheet", "256"}, 1,
             "too large"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(PreviewCommand, AMissingProjectFileFails)
 {

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ShowsLike,
         SameAsCase {"LinesBeyondTheDisplayAreNotShown",
             textMessage("A" + kLineEnd + "B" + kLineEnd + "C" + kLineEnd),
             PreviewDisplay {2, 20, true, false}, "A" + kLineEnd + "B" + kLineEnd}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(PreviewRenderer, ColourCodesColourTheDots)
 {

@@ -52,7 +52,7 @@ TEST_P(SectionErrors, FileEndingInsideTheSectionNamesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, SectionErrors, testing::Range(0, 8),
-    [](const auto& info) { return "Section" + std::to_string(info.param + 1); });
+    [](const auto& paramInfo) { return "Section" + std::to_string(paramInfo.param + 1); });
 
 TEST(ProjectFileRead, MissingFileIsAReadingError)
 {

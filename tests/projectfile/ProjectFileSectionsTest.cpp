@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionCheck,
     testing::Values(VersionCase {"Same", 1, 2, true}, VersionCase {"LowerMinor", 1, 0, true},
         VersionCase {"LowerMajorHigherMinor", 0, 9, true}, VersionCase {"HigherMinor", 1, 3, false},
         VersionCase {"HigherMajor", 9, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(ProjectFileHeader, VersionIsFoundFromTheEndWhateverTheSignature)
 {
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, DefaultFrameRows,
         FrameCase {"OnTakesDigits", 1, '5', '6', true, 5, 6},
         FrameCase {"AnyNonZeroIsOn", 0x80, '8', '1', true, 8, 1},
         FrameCase {"DigitOutsideReadsAsOne", 1, '9', '0', true, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(DefaultAttributes, HeaderBytesAreReadAsTheirBitsAnnounceNotByTheLengthByte)
 {

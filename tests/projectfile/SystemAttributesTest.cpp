@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, FlagReduction,
     testing::Values(FlagCase {"PlcFlagByDriverLowByteFirst", 9, 1, 12},
         FlagCase {"PlcFlagByte10", 10, 0x80, 12}, FlagCase {"PlcFlagByte12", 12, 7, 12},
         FlagCase {"DataLogging", 39, 0xFF, 39}, FlagCase {"PrintTimeDate", 48, 2, 48}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(SystemAttributes, SpanOfWrongSizeIsRefusedAndLeavesTheRecord)
 {

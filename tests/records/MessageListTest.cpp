@@ -201,7 +201,7 @@ TEST_P(SortKeys, AscendingThenDescendingWithTiesByNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SortKeys, testing::ValuesIn(kSortCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(MessageList, MasterRulesApplyToTheDisplayAndLogColumns)
 {

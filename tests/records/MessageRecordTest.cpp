@@ -246,7 +246,7 @@ TEST_P(MasterCoercion, ApplyMasterRulesGivesWhatTheGettersGive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Masters, MasterCoercion, testing::ValuesIn(kCoercions),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(MessageAttributes, QvrbMasterNeverShowsAMessageItself)
 {

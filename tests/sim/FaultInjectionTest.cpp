@@ -140,7 +140,7 @@ TEST_P(ReadNextRetry, AfterADamagedReply)
 INSTANTIATE_TEST_SUITE_P(Sim, ReadNextRetry,
     testing::Values(RetryCase {"WithoutDedupeSkips", false, {2, 3}},
         RetryCase {"WithDedupeSkipsNothing", true, {1, 2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(FaultInjection, DedupeAnswersARetryAfterALostReplyWithoutProcessingIt)
 {

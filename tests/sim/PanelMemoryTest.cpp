@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Sim, PanelRefusals,
         RefusalCase {"CodeThePanelDoesNotServe", 0x3C, {}, 15},
         RefusalCase {"UploadPacketWithoutAFirst", code::kUploadDriver, {2, 0, 1, 0xAA}, 15},
         RefusalCase {"UploadCountNotMatchingItsBytes", code::kUploadDriver, {1, 1, 3, 0xAA}, 8}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(PanelMemory, StoredMessageCanBeDisplayed)
 {
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Sim, PanelClockRequests,
         ClockCase {"HalfPastMidnightIn12Hour", {0, 0x00, 30, 0, 6, 15, 25}, 0},
         ClockCase {"NoonIn12Hour", {0, 0x8C, 5, 0, 2, 29, 24}, 12},
         ClockCase {"ElevenPmIn12Hour", {0, 0x8B, 59, 0, 1, 1, 30}, 23}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(PanelMemory, DatasetsForTheMasterAreKeptAndReadBack)
 {

@@ -153,6 +153,6 @@ TEST(SimPty, TapeOutIsStreamedAgainAfterTheClientPurgesItsPort)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sim, SimTape, testing::Values(TapeWay {"Tcp", false}, TapeWay {"Pty", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace

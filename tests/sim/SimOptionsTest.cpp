@@ -76,6 +76,6 @@ INSTANTIATE_TEST_SUITE_P(Sim, ClockBytes,
         ClockBytesCase {"Minute60", {1, 1, 60, 0, 1, 1, 24}, false, 0},
         ClockBytesCase {"Month13", {1, 1, 0, 0, 13, 1, 24}, false, 0},
         ClockBytesCase {"FormatFlag2", {2, 1, 0, 0, 1, 1, 24}, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace

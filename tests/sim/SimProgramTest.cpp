@@ -237,6 +237,6 @@ INSTANTIATE_TEST_SUITE_P(Sim, SimProgramRefuses,
         BadStart {"StateIsAFolder", {"--state", "/tmp"}, 2, "--state: /tmp is a folder"},
         // Refused before any socket is opened: the simulator never leaves the loopback.
         BadStart {"NonLoopbackAddress", {"--tcp", "192.0.2.1:0"}, 1, "--allow-remote"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TodTableEncode,
             "DisabledDefaultWritesZeros", listOf({}, false, 77), TodTableForm::Panel, {0, 0, 0, 0, 0}},
         EncodeCase {"DefaultWithoutEntriesPanel", listOf({}, true, 65535), TodTableForm::Panel,
             {0x00, 0x00, 0x01, 0xFF, 0xFF}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(TodTable, FullListEncodesSixteenEntriesWithAnUnwrappedLength)
 {
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TodEntryRanges,
         RangeCase {
             "Hour24Minute60Stay", {0, 1, 12, 31, 24, 60, 0, 0, 24, 60}, {31, 12, 24, 60}, {0, 0, 24, 60}},
         RangeCase {"Day32Minute61", {0, 1, 1, 32, 1, 61, 1, 255, 255, 255}, {0, 1, 1, 0}, {0, 1, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(TodTable, DecodesTheDefaultOnlyWhenItsFlagIsSet)
 {
@@ -196,4 +196,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, TodTableDecode,
         DecodeCase {"PanelHeaderOnly", TodTableForm::Panel, {0, 0, 0, 0}, true, 0, 0},
         DecodeCase {
             "PanelTrailingPartialEntry", TodTableForm::Panel, concat(fileTable(2), {1, 2, 3}), true, 2, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });

@@ -73,7 +73,7 @@ TEST_P(TransferMemoryGuard, AProjectThatCannotFitIsRefusedBeforeTheMemoryIsClear
 INSTANTIATE_TEST_SUITE_P(Panel, TransferMemoryGuard,
     testing::Values(SizeCase {"FitsEightK", 8, 100, false}, SizeCase {"OverEightK", 8, 200, true},
         SizeCase {"FitsSixteenK", 16, 200, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct IncompleteCase {
     const char* name;
@@ -123,6 +123,6 @@ INSTANTIATE_TEST_SUITE_P(Panel, IncompleteReadBack,
             transfer::kAskSavePartialRead},
         IncompleteCase {
             "Keep", IncompleteRead::Keep, PromptAnswer::Yes, true, "warn", transfer::kWarnPartialReadSaved}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace

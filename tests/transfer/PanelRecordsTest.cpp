@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MessageMemory,
             "The panel's message memory cannot be read at byte 3: the record is cut short."},
         MemoryCase {"LengthZero", {0, 1, 0}, 0,
             "The panel's message memory cannot be read at byte 0: the record is cut short."}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(PanelReadBackTest, MessagesDecodeWithLengthOneGivingAnEmptyMessage)
 {

@@ -107,7 +107,7 @@ TEST_P(TapeTransfer, TapeOutStreamIsReadIntoTheProjectWithoutTimeOfDay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, TapeTransfer, testing::Values(Wire::Tcp, Wire::Pty),
-    [](const auto& info) { return wireName(info.param); });
+    [](const auto& paramInfo) { return wireName(paramInfo.param); });
 
 struct ShortStream {
     const char* name;
@@ -133,7 +133,7 @@ TEST_P(TapeOutRejected, StreamThatHoldsNoProjectLeavesTheProjectAlone)
 INSTANTIATE_TEST_SUITE_P(Streams, TapeOutRejected,
     testing::Values(ShortStream {"Exactly64Bytes", std::string(64, 'x'), transfer::kErrTapeIncomplete},
         ShortStream {"NoStartLine", std::string(65, 'x'), q7t31::kErrStartCharacter}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(TapeRefusal, OperatorCancelsTheTapeOutPromptAndNothingElseIsShown)
 {

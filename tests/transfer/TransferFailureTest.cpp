@@ -86,7 +86,7 @@ TEST_P(TransferFailure, StopsWithTheStatusMessageAndTheStepsOwnTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TransferFailure, testing::ValuesIn(kFailingSteps),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(TransferRefusal, QvraMasterInComputerInterfaceModeNeverOpensTheLink)
 {

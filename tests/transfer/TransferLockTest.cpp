@@ -88,7 +88,7 @@ TEST_P(TransferLock, PortAndPanelHeldThroughoutAndGivenBackAfterwards)
 INSTANTIATE_TEST_SUITE_P(Endings, TransferLock,
     testing::Values(Ending {"Success", false, {}, true}, Ending {"Failure", false, {6, 7, 8}, false},
         Ending {"Cancel", true, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(TransferLock, ASecondOperationOnTheSamePanelIsRefusedAsInUse)
 {

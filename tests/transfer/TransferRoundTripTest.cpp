@@ -116,7 +116,7 @@ TEST_P(TransferRoundTrip, ProjectWithoutMessagesSendsCountZeroAndSizeSeventyAfte
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, TransferRoundTrip, testing::Values(Wire::Tcp, Wire::Pty),
-    [](const auto& info) { return wireName(info.param); });
+    [](const auto& paramInfo) { return wireName(paramInfo.param); });
 
 TEST(TransferCommand, EmptyProjectAnsweredNoSendsNothing)
 {

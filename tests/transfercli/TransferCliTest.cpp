@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, TransferCliLostMessage,
             "Verification failed: Message 1 could not be read back: the panel reports 3 messages, and 2 "
             "were read.",
             false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 size_t occurrences(std::string text, const std::string& part)
 {
