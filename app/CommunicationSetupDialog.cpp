@@ -1,5 +1,7 @@
 #include "app/CommunicationSetupDialog.h"
 
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "panelops/StatusId.h"
 
 #include <QComboBox>
@@ -181,7 +183,8 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
     layout->addWidget(m_testResult);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons
+        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
     QPushButton* defaults = buttons->addButton(tr("Set &Defaults"), QDialogButtonBox::ResetRole);
     defaults->setObjectName(QStringLiteral("setDefaults"));
     layout->addWidget(buttons);
@@ -189,6 +192,7 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
     connect(buttons, &QDialogButtonBox::rejected, this, &CommunicationSetupDialog::reject);
     connect(defaults, &QPushButton::clicked, this, &CommunicationSetupDialog::setDefaults);
     connect(m_test, &QPushButton::clicked, this, &CommunicationSetupDialog::testConnection);
+    help::attachHelp(this, buttons->button(QDialogButtonBox::Help), help::kCommunicationSetup);
     connect(m_ciPort, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::applyEthernetRule);
     connect(m_tapePort, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::applyEthernetRule);
 

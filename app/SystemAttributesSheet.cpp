@@ -1,6 +1,8 @@
 #include "app/SystemAttributesSheet.h"
 
 #include "app/SystemAttributesPages.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -23,8 +25,8 @@ SystemAttributesSheet::SystemAttributesSheet(
     m_tabs->addTab(m_comm, QStringLiteral("Communication"));
     m_general->setValue(generalPageFromAttributes(m_attributes));
     m_comm->setValue(commPageFromAttributes(m_attributes));
-    auto* buttons
-        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply);
+    auto* buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply | QDialogButtonBox::Help);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         if (apply())
             accept();
@@ -32,6 +34,7 @@ SystemAttributesSheet::SystemAttributesSheet(
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(
         buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &SystemAttributesSheet::apply);
+    help::attachHelp(this, buttons->button(QDialogButtonBox::Help), help::kSystemAttributes);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);

@@ -13,8 +13,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("1.0"));
     QApplication::setApplicationDisplayName(QStringLiteral("QVRPro"));
     // The icon of the menu entry where it is installed; the built-in one in a build tree.
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("org.qvrpro.QVRPro"), QIcon(QStringLiteral(":/icons/qvrpro.png"))));
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral("example.qvrdisplays.QVRPro"), QIcon(QStringLiteral(":/icons/qvrpro.png"))));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -207,11 +207,13 @@ bool HelpWindow::showTopic(const QString& topic)
 {
     // Back at the page's start first, so that a topic shown twice still scrolls there.
     m_browser->verticalScrollBar()->setValue(0);
+    m_topic.clear();
     if (topic.isEmpty())
         return true;
     if (!hasAnchor(topic))
         return false;
     m_browser->scrollToAnchor(topic);
+    m_topic = topic;
     return true;
 }
 

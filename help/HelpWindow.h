@@ -23,6 +23,8 @@ public:
     // Scrolls to the topic's anchor; an empty topic shows the start of the manual. False (and
     // the start shown) when the manual has no such anchor.
     Q_INVOKABLE bool showTopic(const QString& topic);
+    // The topic last shown ("" for the start of the manual or an unknown topic).
+    QString currentTopic() const { return m_topic; }
     // The sections whose text holds every word of the query, as their headings.
     QStringList search(const QString& query) const;
     bool hasAnchor(const QString& topic) const;
@@ -39,6 +41,7 @@ private:
     void scrollToBlock(int position);
 
     QString m_manual;
+    QString m_topic;
     QTabWidget* m_tabs;
     QTreeWidget* m_contents;
     QLineEdit* m_searchField;
@@ -56,5 +59,10 @@ void showHelp(const QString& topic, QWidget* parent);
 
 // A dialog's help: its Help button (when it has one) and F1 anywhere in it open its topic.
 void attachHelp(QWidget* dialog, QAbstractButton* helpButton, const QString& topic);
+// The same with a topic of HelpTopics.h: `help::attachHelp(this, m_ui->help, help::kTimeOfDay);`
+inline void attachHelp(QWidget* dialog, QAbstractButton* helpButton, const char* topic)
+{
+    attachHelp(dialog, helpButton, QString::fromLatin1(topic));
+}
 
 } // namespace qvr::help

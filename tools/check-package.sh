@@ -2,7 +2,8 @@
 # Builds the Debian package from a built tree and checks it as a user would meet it: lintian
 # finds no errors, the desktop entry and metainfo validate, the MIME types compile, and the
 # package unpacked into an empty root runs qvrctl and loads its four PLC driver plug-ins there
-# (so nothing is found through the build tree or the current directory).
+# (so nothing is found through the build tree or the current directory); QVRPro started from
+# there finds the same four plug-ins.
 # Usage: tools/check-package.sh [BUILD_DIR]   (default build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,11 +27,11 @@ lintian --tag-display-limit 0 --fail-on error "$deb" | tee "$work/lintian.log" \
   || fail "lintian reports errors"
 
 # Desktop entry, metainfo and MIME types.
-desktop-file-validate packaging/org.qvrpro.QVRPro.desktop
-appstreamcli validate --no-net --explain packaging/org.qvrpro.QVRPro.metainfo.xml >"$work/as.log" 2>&1 \
+desktop-file-validate packaging/example.qvrdisplays.QVRPro.desktop
+appstreamcli validate --no-net --explain packaging/example.qvrdisplays.QVRPro.metainfo.xml >"$work/as.log" 2>&1 \
   || { cat "$work/as.log" >&2; fail "appstreamcli validate failed"; }
 mkdir -p "$work/mime/packages"
-cp packaging/org.qvrpro.QVRPro.mime.xml "$work/mime/packages/"
+cp packaging/example.qvrdisplays.QVRPro.mime.xml "$work/mime/packages/"
 update-mime-database -V "$work/mime" >"$work/mime.log" 2>&1 || { cat "$work/mime.log" >&2; fail "MIME types do not compile"; }
 grep -q "application/x-qvrpro-project:\*\.qvr" "$work/mime/globs2" || fail "no *.qvr glob"
 grep -q "QXJTESKAN" "$work/mime/magic" || fail "no magic for project files"
@@ -60,18 +61,23 @@ done
 # the program.
 for path in usr/share/man/man1/qvrctl.1.gz usr/share/man/man1/qvrpanel-sim.1.gz \
   usr/share/bash-completion/completions/qvrctl usr/share/qvrpro/manual/user-manual.html \
-  usr/share/mime/packages/org.qvrpro.QVRPro.xml; do
+  usr/share/mime/packages/example.qvrdisplays.QVRPro.xml; do
   [ -f "$root/$path" ] || fail "missing /$path"
 done
 if [ -x "$bin/QVRPro" ]; then
   run env QT_QPA_PLATFORM=offscreen "$bin/QVRPro" --help >/dev/null || fail "QVRPro --help"
-  for path in usr/share/man/man1/QVRPro.1.gz usr/share/applications/org.qvrpro.QVRPro.desktop \
-    usr/share/metainfo/org.qvrpro.QVRPro.metainfo.xml \
-    usr/share/icons/hicolor/scalable/apps/org.qvrpro.QVRPro.svg; do
+  # The desktop program from the package, on a virtual X server, opens the PLC attributes of a
+  # project for each of the four masters: the driver's dialog must appear, and the driver
+  # mapped into the program must be the one unpacked here, not one of the build tree.
+  xvfb-run -a -s "-screen 0 1024x768x24" "$source_dir/tools/check-package-plugins.sh" "$root" "$work" \
+    || fail "QVRPro does not find its PLC driver plug-ins in the package"
+  for path in usr/share/man/man1/QVRPro.1.gz usr/share/applications/example.qvrdisplays.QVRPro.desktop \
+    usr/share/metainfo/example.qvrdisplays.QVRPro.metainfo.xml \
+    usr/share/icons/hicolor/scalable/apps/example.qvrdisplays.QVRPro.svg; do
     [ -f "$root/$path" ] || fail "missing /$path"
   done
   for size in 16 22 24 32 48 64 128 256; do
-    file "$root/usr/share/icons/hicolor/${size}x${size}/apps/org.qvrpro.QVRPro.png" \
+    file "$root/usr/share/icons/hicolor/${size}x${size}/apps/example.qvrdisplays.QVRPro.png" \
       | grep -q "$size x $size" || fail "icon ${size}x${size}"
   done
 fi

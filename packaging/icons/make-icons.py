@@ -6,7 +6,7 @@ import pathlib
 import subprocess
 
 HERE = pathlib.Path(__file__).resolve().parent
-NAME = "org.qvrpro.QVRPro"
+NAME = "example.qvrdisplays.QVRPro"
 SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 
 GLYPHS = [
