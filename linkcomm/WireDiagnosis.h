@@ -38,7 +38,7 @@ struct WireSettings {
 LINKCOMM_API const char* checksumWord(CHECKSUM_TYPE type);
 
 // "The panel refused the request 0x01 with its own error 5: ..." when a refusal arrived; "" otherwise.
-std::string refusalDiagnosis(const WireObservation& seen);
+LINKCOMM_API std::string refusalDiagnosis(const WireObservation& seen);
 
 // One sentence, e.g. "Replies arrived with bad checksums: the panel may use crc, not xor."; ""
 // when nothing was attempted.

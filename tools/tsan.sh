@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/build.sh build-tsan -DQVR_SANITIZE=thread -DQVR_BUILD_BENCH=OFF -- \
+# Warnings are already errors in the ordinary build of the same sources; the instrumented build
+# keeps them warnings, since GCC's flow warnings change with the sanitizer's instrumentation.
+QVR_WERROR=0 tools/build.sh build-tsan -DQVR_SANITIZE=thread -DQVR_BUILD_BENCH=OFF -- \
   --target test_linkcomm test_sim qvrpanel-sim
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 build-tsan/bin/test_linkcomm --gtest_brief=1

@@ -63,6 +63,6 @@ INSTANTIATE_TEST_SUITE_P(Cli, FileErrors,
         FileErrorCase {"OutputFolderMissing", {"new", "DIR/none/plant.qvr"},
             "DIR/none/plant.qvr could not be created. \nCheck the read/write attributes of this file\n"
             "DIR/none/plant.qvr: no such folder\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace

@@ -110,6 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Cli, Q7t31Import,
             {"T holds 0 bytes, too few for a time-of-day file"}},
         DamageCase {"ShortTod", [](auto&, std::string& tod) { tod.resize(3); }, 1, 4,
             {"T holds 3 bytes, too few for a time-of-day file"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace

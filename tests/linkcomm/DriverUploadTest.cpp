@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Link, DriverUploadRefuses,
             "line 2: the image declares 2048 bytes, the file holds 4"},
         DamagedFile {"NoData", "S0030000FC\nS9030000FC\n", "the file holds no data record"},
         DamagedFile {"EndlessLine", std::string(4000, 'S'), "line 1: the line is longer than any S-record"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(DriverUpload, ASoundFileWithBlankLinesAndHeaderUploads)
 {

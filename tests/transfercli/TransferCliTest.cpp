@@ -210,9 +210,9 @@ TEST_P(TransferCliLostMessage, IsAFailureAndThePanelKeepsItsProject)
     if (c.command[0] != "read") {
         const ProgramResult again = run(sim, {"read", (folder / "again.qvr").string()});
         ASSERT_EQ(again.exitCode, 0) << again.err;
-        CQVRProApp held;
-        ASSERT_TRUE(loadProject((folder / "again.qvr").string(), held));
-        EXPECT_EQ(held.GetMessages().GetCount(), 3u);
+        CQVRProApp onPanel;
+        ASSERT_TRUE(loadProject((folder / "again.qvr").string(), onPanel));
+        EXPECT_EQ(onPanel.GetMessages().GetCount(), 3u);
     }
 }
 
