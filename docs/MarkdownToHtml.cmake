@@ -1,7 +1,12 @@
 # One Markdown page to a standalone HTML page: cmark's output in a UTF-8 document, links to the
-# other pages pointing at their HTML. Usage: cmake -DCMARK=... -DIN=page.md -DOUT=page.html -P ...
+# other pages pointing at their HTML. Usage: cmake -DCMARK=... [-DCMARK_EXTENSION=table] -DIN=page.md -DOUT=page.html -P ...
 cmake_policy(VERSION 3.25)
-execute_process(COMMAND ${CMARK} --unsafe ${IN} OUTPUT_VARIABLE body RESULT_VARIABLE result)
+# CMARK_EXTENSION (cmark-gfm only): an extension to turn on, such as "table".
+set(extension)
+if(CMARK_EXTENSION)
+  set(extension -e ${CMARK_EXTENSION})
+endif()
+execute_process(COMMAND ${CMARK} ${extension} --unsafe ${IN} OUTPUT_VARIABLE body RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmark failed on ${IN}")
 endif()

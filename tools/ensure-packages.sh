@@ -10,7 +10,7 @@ packages=(
   rapidjson-dev
   libxlsxwriter-dev liborcus-dev libfreexl-dev
   # PLC driver dialogs (Qt Widgets); the manuals as HTML for Help
-  qt6-base-dev cmark
+  qt6-base-dev cmark cmark-gfm
   # the desktop program and its printouts
   qt6-base-dev-tools fonts-dejavu-core
   # the serial devices listed in Communication Setup
