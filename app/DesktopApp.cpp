@@ -35,6 +35,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QScreen>
+#include <QStatusBar>
 #include <QWhatsThis>
 
 using namespace qvr;
@@ -146,6 +147,7 @@ void DesktopApp::connectCommands()
         showMessageDetails(selected.empty() ? std::nullopt : std::optional<uint16_t>(selected.front()));
     });
     connectPanelCommands();
+    connectInterchangeCommands();
     handle(Command::ContextHelp, &DesktopApp::contextHelp);
     handle(Command::HelpTopics, &DesktopApp::helpTopics);
     handle(Command::FrameMonitor, &DesktopApp::frameMonitor);
@@ -435,11 +437,47 @@ void DesktopApp::saveAs()
 
 void DesktopApp::saveQ7t31()
 {
-    const QString file = QFileDialog::getSaveFileName(m_frame.get(), QStringLiteral("Save in Q7T31 Format"),
-        fromLatin1(m_project.GetFolder()), QStringLiteral("Q7T31 Message Files (*.MES *.mes)"));
-    if (file.isEmpty())
-        return;
-    exportQ7t31(m_project, file.toStdString(), m_prompt);
+    m_interchange->exportQ7t31();
+}
+
+void DesktopApp::connectInterchangeCommands()
+{
+    m_interchange = std::make_unique<InterchangeCommands>(m_project, m_prompt, m_frame.get(), [this] {
+        refreshViews();
+        // Imported messages wait in the import buffer until they are pasted.
+        if (m_project.GetImportBuffer().GetCount() > 0)
+            m_frame->statusBar()->showMessage(tr("%n message(s) ready to paste (Edit > Paste)", nullptr,
+                static_cast<int>(m_project.GetImportBuffer().GetCount())));
+    });
+    using K = TableKind;
+    using F = TableFormat;
+    const std::tuple<Command, bool, K, F> commands[] = {
+        {Command::ExportMessagesCsv, true, K::Messages, F::Csv},
+        {Command::ExportMessagesExcel, true, K::Messages, F::Workbook},
+        {Command::ImportMessagesCsv, false, K::Messages, F::Csv},
+        {Command::ImportMessagesExcel, false, K::Messages, F::Workbook},
+        {Command::ExportNetworkCsv, true, K::Network, F::Csv},
+        {Command::ExportNetworkExcel, true, K::Network, F::Workbook},
+        {Command::ImportNetworkCsv, false, K::Network, F::Csv},
+        {Command::ImportNetworkExcel, false, K::Network, F::Workbook},
+    };
+    for (const auto& [id, isExport, kind, format] : commands) {
+        QAction* action = m_frame->action(id);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [this, isExport, kind, format] {
+            if (isExport)
+                m_interchange->exportTable(kind, format);
+            else
+                m_interchange->importTable(kind, format);
+        });
+    }
+    QAction* fromProject = m_frame->action(Command::ImportMessagesProject);
+    fromProject->setEnabled(true);
+    connect(fromProject, &QAction::triggered, this, [this] {
+        if (m_flows->ImportFromProject())
+            refreshViews();
+        m_progress.finish();
+    });
 }
 
 void DesktopApp::networkDesign()

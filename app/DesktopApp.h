@@ -3,6 +3,7 @@
 // settings, the prompt and progress adapters and the main frame, runs the start-up order and
 // routes the frame's commands to the core's flows and to the dialogs.
 // [UI thread]
+#include "app/InterchangeCommands.h"
 #include "app/LinkOverride.h"
 #include "app/MainFrame.h"
 #include "app/MessageBoxPrompt.h"
@@ -48,6 +49,7 @@ public:
 
     MainFrame& frame() { return *m_frame; }
     MessageListForm& messageList() { return *m_messageList; }
+    InterchangeCommands& interchange() { return *m_interchange; }
     CQVRProApp& project() { return m_project; }
     qvr::PanelLink& link() { return m_link; }
     const qvr::AppSettings& settings() const { return m_settings; }
@@ -73,6 +75,7 @@ public:
 private:
     void connectCommands();
     void connectPanelCommands();
+    void connectInterchangeCommands();
     void handle(Command id, void (DesktopApp::*slot)());
     void placeWindow();
     qvr::WindowPlacement currentPlacement() const;
@@ -126,6 +129,7 @@ private:
     TextCommandRouter* m_textCommands = nullptr; // owned by the frame
     std::unique_ptr<qvr::ProjectFlows> m_flows;
     std::unique_ptr<PanelMenu> m_panelMenu;
+    std::unique_ptr<InterchangeCommands> m_interchange;
     struct PrintState;
     std::unique_ptr<PrintState> m_print;
 };

@@ -145,7 +145,7 @@ TableImportResult importTableCsv(
         }
     }
     ui.progress.setValue(1000);
-    finishImport(importer, app, *path, tabletext::kCsvImported, result, ui.prompt);
+    finishImport(importer, app, *path, tabletext::kCsvImported, result, ui.prompt, ui.reportView);
     return result;
 }
 

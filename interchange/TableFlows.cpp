@@ -80,7 +80,7 @@ void showExported(const CQVRProApp& app, TableKind kind, bool templateOnly, cons
 }
 
 void finishImport(TableImporter& importer, CQVRProApp& app, const std::filesystem::path& path,
-    const char* successFormat, TableImportResult& result, IUserPrompt& prompt)
+    const char* successFormat, TableImportResult& result, IUserPrompt& prompt, IImportReportView* view)
 {
     importer.commit(app);
     result.outcome = TableOutcome::Done;
@@ -88,7 +88,10 @@ void finishImport(TableImporter& importer, CQVRProApp& app, const std::filesyste
     result.report = importer.report();
     const std::string success = formatText(
         successFormat, static_cast<int>(result.accepted), tableKindWord(importer.kind()), path.c_str());
-    showImportReport(result.report, success, prompt);
+    if (view != nullptr && !result.report.empty())
+        view->showReport(result.report, success);
+    else
+        showImportReport(result.report, success, prompt);
 }
 
 std::string unableToOpenText(const std::filesystem::path& path, const std::string& reason)

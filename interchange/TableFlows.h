@@ -25,6 +25,15 @@ public:
     virtual void setCaption(const std::string& caption) = 0;
 };
 
+// Where a window shows an import's report instead of a message box, so that it can be read at
+// length, saved and copied. Called only for a report that is not empty.
+class IImportReportView {
+public:
+    virtual ~IImportReportView() = default;
+    // `successText`: the success sentence of the import (the rows that were imported).
+    virtual void showReport(const ImportReport& report, const std::string& successText) = 0;
+};
+
 // The file dialog of a command: the chosen path, or nullopt when the user cancelled.
 using ChooseFile = std::function<std::optional<std::filesystem::path>()>;
 
@@ -32,6 +41,7 @@ struct TableFlowUi {
     IUserPrompt& prompt;
     IProgressSink& progress;
     IProgressCaption* caption = nullptr; // may be null
+    IImportReportView* reportView = nullptr; // may be null: the report goes to the prompt
 };
 
 enum class TableOutcome { Done, Cancelled, Failed };
@@ -49,9 +59,10 @@ class TableImporter;
 
 // Hands a finished import to the project and fills `result` (outcome Done, accepted rows,
 // report), then shows the report as showImportReport does with the success text of `successFormat`
-// ("... %d %s(s) from file : %s.").
+// ("... %d %s(s) from file : %s."), or hands a report that is not empty to `view` when there is one.
 void finishImport(TableImporter& importer, CQVRProApp& app, const std::filesystem::path& path,
-    const char* successFormat, TableImportResult& result, IUserPrompt& prompt);
+    const char* successFormat, TableImportResult& result, IUserPrompt& prompt,
+    IImportReportView* view = nullptr);
 
 // The end of an import: an empty report shows `successText` (prompt.Info); a report with only
 // remarks shows the success text followed by the report (prompt.Warn); a report with rejected

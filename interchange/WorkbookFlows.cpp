@@ -165,7 +165,7 @@ TableImportResult importTableWorkbook(
             }
         }
     }
-    finishImport(importer, app, *path, tabletext::kExcelImported, result, ui.prompt);
+    finishImport(importer, app, *path, tabletext::kExcelImported, result, ui.prompt, ui.reportView);
     return result;
 }
 

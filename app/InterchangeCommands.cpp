@@ -1,0 +1,127 @@
+#include "app/InterchangeCommands.h"
+
+#include "app/ImportReportWindow.h"
+#include "app/Latin1Text.h"
+#include "app/TableProgressWindow.h"
+#include "document/QVRProApp.h"
+#include "interchange/CsvFlows.h"
+#include "interchange/Q7t31Flows.h"
+#include "interchange/TableTexts.h"
+#include "interchange/TextFormat.h"
+#include "interchange/WorkbookFlows.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+
+using namespace qvr;
+
+namespace {
+
+std::optional<std::filesystem::path> askWithDialog(QWidget* parent, const FileQuestion& q)
+{
+    QFileDialog dialog(parent, q.title, q.folder, q.filter);
+    dialog.setAcceptMode(q.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(q.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(q.suffix);
+    // Read-only files are not offered for writing; an existing file is replaced only after a question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+QString text(const char* format, TableKind kind)
+{
+    return QString::fromStdString(formatText(format, tableKindWord(kind)));
+}
+
+FileQuestion tableQuestion(TableKind kind, TableFormat format, bool save, const QString& folder)
+{
+    FileQuestion q;
+    q.save = save;
+    q.folder = folder;
+    if (format == TableFormat::Csv) {
+        q.title = text(save ? tabletext::kCsvSaveDialogTitle : tabletext::kCsvOpenDialogTitle, kind);
+        q.filter = text(tabletext::kCsvFilter, kind);
+        q.suffix = QStringLiteral("csv");
+    } else {
+        q.title = text(save ? tabletext::kExcelSaveDialogTitle : tabletext::kExcelOpenDialogTitle, kind);
+        // A workbook is written as .xlsx; both kinds are read.
+        q.filter = save
+            ? QStringLiteral("QVRPro %1(s) Excel Files (*.xlsx)").arg(QLatin1String(tableKindWord(kind)))
+            : text(tabletext::kExcelFilter, kind);
+        q.suffix = QStringLiteral("xlsx");
+    }
+    return q;
+}
+
+} // namespace
+
+InterchangeCommands::InterchangeCommands(
+    CQVRProApp& app, IUserPrompt& prompt, QWidget* parent, std::function<void()> refresh)
+    : m_app(app)
+    , m_prompt(prompt)
+    , m_parent(parent)
+    , m_refresh(std::move(refresh))
+    , m_askFile([parent](const FileQuestion& q) { return askWithDialog(parent, q); })
+    , m_openWorkbook([](const std::filesystem::path& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+    })
+{
+}
+
+ChooseFile InterchangeCommands::chooser(FileQuestion question, std::optional<std::filesystem::path>* chosen)
+{
+    return [this, question, chosen] {
+        auto path = m_askFile(question);
+        if (chosen != nullptr)
+            *chosen = path;
+        return path;
+    };
+}
+
+TableOutcome InterchangeCommands::exportTable(TableKind kind, TableFormat format)
+{
+    TableProgressWindow window(m_parent);
+    window.show();
+    TableFlowUi ui {m_prompt, window, &window};
+    std::optional<std::filesystem::path> chosen;
+    const ChooseFile choose
+        = chooser(tableQuestion(kind, format, true, fromLatin1(m_app.GetFolder())), &chosen);
+    if (format == TableFormat::Csv)
+        return exportTableCsv(m_app, kind, choose, ui);
+    const TableOutcome outcome = exportTableXlsx(m_app, kind, choose, ui);
+    // The workbook is handed to the desktop's spreadsheet program, as the user expects to see it.
+    if (outcome == TableOutcome::Done && chosen && m_openWorkbook)
+        m_openWorkbook(*chosen);
+    return outcome;
+}
+
+TableImportResult InterchangeCommands::importTable(TableKind kind, TableFormat format)
+{
+    TableProgressWindow window(m_parent);
+    window.show();
+    ImportReportPresenter reports(m_prompt, m_parent);
+    TableFlowUi ui {m_prompt, window, &window, &reports};
+    const ChooseFile choose = chooser(tableQuestion(kind, format, false, fromLatin1(m_app.GetFolder())));
+    TableImportResult result = format == TableFormat::Csv ? importTableCsv(m_app, kind, choose, ui)
+                                                          : importTableWorkbook(m_app, kind, choose, ui);
+    if (result.outcome == TableOutcome::Done && m_refresh)
+        m_refresh();
+    return result;
+}
+
+bool InterchangeCommands::exportQ7t31()
+{
+    FileQuestion q;
+    q.save = true;
+    q.title = QStringLiteral("Save in Q7T31 Project Format");
+    q.filter = QStringLiteral("Q7T31 Project (*.MES)");
+    q.suffix = QStringLiteral("MES");
+    q.folder = fromLatin1(m_app.GetFolder());
+    const std::optional<std::filesystem::path> path = m_askFile(q);
+    if (!path || path->empty())
+        return false;
+    return qvr::exportQ7t31(m_app, *path, m_prompt);
+}
