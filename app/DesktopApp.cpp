@@ -13,6 +13,7 @@
 #include "app/PreviewWindow.h"
 #include "app/PrintCommands.h"
 #include "app/ProjectInfoDialog.h"
+#include "app/Q7t31ImportDialog.h"
 #include "app/ReadProjectDialog.h"
 #include "app/SendToPanelDialog.h"
 #include "app/SystemAttributesSheet.h"
@@ -25,7 +26,6 @@
 #include "document/SettingsNames.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
-#include "interchange/Q7t31Flows.h"
 #include "message/MessageText.h"
 #include "panel/Panel.h"
 #include "panelops/TransferToPanel.h"
@@ -33,7 +33,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QWhatsThis>
@@ -409,16 +408,8 @@ std::optional<std::filesystem::path> DesktopApp::askProjectFile(AskProjectMode m
 
 std::optional<std::string> DesktopApp::convertQ7t31(const std::filesystem::path& mesFile)
 {
-    bool ok = false;
-    const QString name = QInputDialog::getText(m_frame.get(), QStringLiteral("Read from Q7T31 File Format"),
-        QStringLiteral("Project name for %1:").arg(QString::fromStdString(mesFile.filename().string())),
-        QLineEdit::Normal, QString::fromStdString(mesFile.stem().string()).toLower(), &ok);
-    if (!ok)
-        return std::nullopt;
-    const Q7t31ImportRequest request {mesFile, m_project.GetFolder(), toLatin1(name)};
-    const bool converted = importQ7t31(m_project, request, m_prompt, &m_progress);
-    m_progress.finish();
-    if (!converted)
+    Q7t31ImportDialog dialog(m_project, m_prompt, mesFile, fromLatin1(m_project.GetFolder()), m_frame.get());
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return m_project.GetFileName();
 }

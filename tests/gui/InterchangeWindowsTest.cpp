@@ -3,6 +3,7 @@
 // (saved, its rejected rows saved, copied) and the Q7T31 export.
 #include "app/ImportReportWindow.h"
 #include "app/InterchangeCommands.h"
+#include "app/Q7t31ImportDialog.h"
 #include "app/TableProgressWindow.h"
 #include "document/QVRProApp.h"
 #include "message/MessageText.h"
@@ -207,6 +208,37 @@ private slots:
         QVERIFY(std::filesystem::exists(folder / "PLANT.MES"));
         QCOMPARE(std::filesystem::file_size(folder / "PLANT.TOD"), std::uintmax_t(164));
         QCOMPARE(prompt.texts("info").back(), std::string("Project has been into Q7T31 format successfully"));
+    }
+
+    void q7t31ImportDialogConvertsAndStaysOpenOnAFault()
+    {
+        CQVRProApp source;
+        test::fillProject(source);
+        QVERIFY(commandsFor(source, folder / "PLANT.MES").exportQ7t31());
+        std::filesystem::create_directory(folder / "projects");
+        std::ofstream(folder / "projects" / "Older.QVR") << "x";
+
+        CQVRProApp target;
+        Q7t31ImportDialog dialog(
+            target, prompt, folder / "PLANT.MES", QString::fromStdString((folder / "projects").string()));
+        QCOMPARE(dialog.source(), QString::fromStdString((folder / "PLANT.MES").string()));
+        QCOMPARE(dialog.listedProjects(), QStringList {"older.qvr"});
+        guitest::screenshot(dialog, QStringLiteral("q7t31-import"));
+        QVERIFY(dialog.read());
+        QVERIFY(std::filesystem::exists(folder / "projects" / "plant.qvr"));
+        QCOMPARE(target.GetMessages().GetCount(), source.GetMessages().GetCount());
+        QCOMPARE(prompt.texts("info").back(), std::string("Q7T31 File has been read successfully"));
+
+        std::ofstream(folder / "BROKEN.MES") << "not a start line\r\n";
+        CQVRProApp untouched;
+        Q7t31ImportDialog broken(
+            untouched, prompt, folder / "BROKEN.MES", QString::fromStdString(folder.string()));
+        broken.show();
+        QVERIFY(!broken.read());
+        QVERIFY(broken.isVisible());
+        QVERIFY2(QString::fromStdString(prompt.texts("error").front()).startsWith("ERR_Q7T31_02"),
+            prompt.texts("error").front().c_str());
+        QVERIFY(!std::filesystem::exists(folder / "broken.qvr"));
     }
 
     void progressWindowLooks()
