@@ -8,6 +8,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace {
+// How often a running operation lets the window handle its events (Cancel, a move, a repaint),
+// and how often the bar and the status line take the newest values: a person reads the line a
+// few times a second, while painting it for every message would cost more than the transfer.
+constexpr qint64 kWindowTurnMs = 50;
+constexpr qint64 kShowValuesMs = 200;
+} // namespace
+
 void PanelRunSink::setRange(int minimum, int maximum)
 {
     m_bar.SetRange(minimum, maximum);
@@ -15,19 +23,40 @@ void PanelRunSink::setRange(int minimum, int maximum)
 
 void PanelRunSink::setValue(int value)
 {
-    m_bar.SetPos(value);
+    m_value = value;
 }
 
 void PanelRunSink::setText(const std::string& text)
 {
-    m_status.setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    m_text = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void PanelRunSink::flush()
+{
+    if (m_value) {
+        m_bar.SetPos(*m_value);
+        m_value.reset();
+    }
+    if (m_text) {
+        m_status.setText(*m_text);
+        m_text.reset();
+    }
 }
 
 bool PanelRunSink::cancelRequested()
 {
     // The modal-progress idiom: the window repaints and a Cancel click is seen here. The wait
-    // for the panel calls this between short slices, so the window never stalls.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // for the panel calls this between short slices and the transfer between its requests; doing
+    // the window's work on every call would cost more than the transfer, and once per interval
+    // keeps it as responsive to the eye and to Cancel.
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kWindowTurnMs) {
+        if (!m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowValuesMs) {
+            flush();
+            m_sinceShown.restart();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        m_sinceEvents.restart();
+    }
     return m_cancel;
 }
 
@@ -174,6 +203,7 @@ void PanelOperationDialog::onStart()
     m_tape->setEnabled(false);
     m_computerInterface->setEnabled(false);
     const bool succeeded = runOperation();
+    m_sink.flush();
     m_running = false;
     m_start->setEnabled(true);
     m_setup->setEnabled(m_hasSetup);

@@ -11,8 +11,11 @@
 #include "project/ProgressSink.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QBoxLayout;
@@ -22,6 +25,9 @@ class QPushButton;
 class QRadioButton;
 
 // The window's bar and status line as the core's progress sink; Cancel is a flag the window sets.
+// A transfer reports every message; the bar and the line take the newest values only when the
+// window gets its turn (at most every few tens of milliseconds), so the window costs little more
+// than the transfer itself while staying current to the eye.
 class PanelRunSink final : public qvr::IProgressSink {
 public:
     PanelRunSink(CTextProgressCtrl& bar, QLabel& status)
@@ -36,11 +42,17 @@ public:
 
     void requestCancel() { m_cancel = true; }
     void reset() { m_cancel = false; }
+    // Shows the newest bar position and status line now.
+    void flush();
 
 private:
     CTextProgressCtrl& m_bar;
     QLabel& m_status;
     bool m_cancel = false;
+    std::optional<int> m_value;
+    std::optional<QString> m_text;
+    QElapsedTimer m_sinceEvents;
+    QElapsedTimer m_sinceShown;
 };
 
 class PanelOperationDialog : public QDialog {

@@ -161,7 +161,10 @@ void BM_TransferWindowCancel(benchmark::State& state)
         std::chrono::steady_clock::time_point clicked {};
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (dialog.statusLine().startsWith(QStringLiteral("Sending Message ...100 of"))) {
+            // The line shows the newest message when the window gets its turn, not every one.
+            const QString line = dialog.statusLine();
+            if (line.startsWith(QStringLiteral("Sending Message ..."))
+                && line.mid(19).section(' ', 0, 0).toInt() >= 100) {
                 watch.stop();
                 clicked = std::chrono::steady_clock::now();
                 dialog.cancelButton().click();

@@ -22,6 +22,13 @@ using qvr::test::Wire;
 
 namespace {
 
+// n of "Sending Message ...n of m"; 0 for any other line.
+int sendingMessageNumber(const QString& line)
+{
+    const QString prefix = QStringLiteral("Sending Message ...");
+    return line.startsWith(prefix) ? line.mid(prefix.size()).section(QLatin1Char(' '), 0, 0).toInt() : 0;
+}
+
 bool anyTextStartsWith(const test::ScriptedPrompt& prompt, const std::string& start)
 {
     const auto texts = prompt.texts();
@@ -165,7 +172,8 @@ private slots:
             QTimer watcher;
             QString seenWhenCancelled;
             connect(&watcher, &QTimer::timeout, &send, [&] {
-                if (send.statusLine().startsWith(QStringLiteral("Sending Message ...5 of"))) {
+                // The line shows the newest message when the window gets its turn, not every one.
+                if (sendingMessageNumber(send.statusLine()) >= 5) {
                     seenWhenCancelled = send.statusLine();
                     watcher.stop();
                     send.cancelButton().click();
