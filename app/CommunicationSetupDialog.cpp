@@ -102,6 +102,7 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
     , m_test(new QPushButton(tr("&Test connection")))
     , m_testResult(new QLabel)
     , m_note(new QLabel)
+    , m_portAccess(new QLabel)
     , m_watcher(new QFileSystemWatcher(this))
 {
     setWindowTitle(tr("Communication Setup"));
@@ -168,8 +169,15 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
         m_devices[static_cast<size_t>(i)] = box;
         devicesForm->addRow(tr("COM%1:").arg(i + 1), box);
     }
+    m_portAccess->setObjectName(QStringLiteral("portAccess"));
+    m_portAccess->setAccessibleName(tr("Port access"));
+    m_portAccess->setWordWrap(true);
+    m_portAccess->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_portAccess->setStyleSheet(QStringLiteral("color: #9a3412;"));
+    m_portAccess->hide();
     grid->addWidget(devices, 3, 0, 1, 2);
     layout->addLayout(grid);
+    layout->addWidget(m_portAccess);
 
     auto* testRow = new QHBoxLayout;
     m_test->setObjectName(QStringLiteral("testConnection"));
@@ -195,6 +203,10 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
     help::attachHelp(this, buttons->button(QDialogButtonBox::Help), help::kCommunicationSetup);
     connect(m_ciPort, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::applyEthernetRule);
     connect(m_tapePort, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::applyEthernetRule);
+    connect(m_ciPort, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::updatePortAccess);
+    connect(m_tapePort, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::updatePortAccess);
+    for (QComboBox* box : m_devices)
+        connect(box, &QComboBox::currentTextChanged, this, &CommunicationSetupDialog::updatePortAccess);
 
     // Adapters appear and vanish as device nodes: the list follows without polling.
     m_watcher->addPath(QStringLiteral("/dev"));
@@ -205,6 +217,7 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
     for (int port = 1; port <= 4; ++port)
         setDevice(port, QString::fromStdString(link.comPortDevice(static_cast<uint8_t>(port))));
     setForm(openCommSetup(link, attributes, store));
+    updatePortAccess();
 }
 
 CommunicationSetupDialog::~CommunicationSetupDialog() = default;
@@ -222,6 +235,7 @@ void CommunicationSetupDialog::refreshDevices()
         box->setCurrentIndex(-1);
         box->setEditText(typed);
     }
+    updatePortAccess();
 }
 
 void CommunicationSetupDialog::setNote(const QString& text)
@@ -233,6 +247,40 @@ void CommunicationSetupDialog::setNote(const QString& text)
 QString CommunicationSetupDialog::note() const
 {
     return m_note->text();
+}
+
+void CommunicationSetupDialog::setUserAccess(const UserAccess& user)
+{
+    m_user = user;
+    updatePortAccess();
+}
+
+QString CommunicationSetupDialog::portAccessText() const
+{
+    return m_portAccess->text();
+}
+
+void CommunicationSetupDialog::updatePortAccess()
+{
+    QStringList problems;
+    // Entries 0-3 of a port combo are COM1-COM4; the fifth is Ethernet, which has no device.
+    for (const int entry : {m_ciPort->currentIndex(), m_tapePort->currentIndex()}) {
+        if (entry < 0 || entry > 3)
+            continue;
+        const std::string problem = portAccessProblem(device(entry + 1).toStdString(), m_user);
+        const QString line = QStringLiteral("COM%1: %2").arg(entry + 1).arg(QString::fromStdString(problem));
+        if (!problem.empty() && !problems.contains(line))
+            problems << line;
+    }
+    m_portAccess->setText(problems.join(QLatin1Char('\n')));
+    m_portAccess->setVisible(!problems.isEmpty());
+    // A wrapped label's height depends on its width, which a layout does not ask about: it is
+    // given the height it needs at the window's width, and the window grows to show it all.
+    const QMargins margins = layout()->contentsMargins();
+    const int width = std::max(360, layout()->sizeHint().width() - margins.left() - margins.right());
+    m_portAccess->setMinimumHeight(problems.isEmpty() ? 0 : m_portAccess->heightForWidth(width));
+    if (isVisible())
+        adjustSize();
 }
 
 QString CommunicationSetupDialog::device(int port) const

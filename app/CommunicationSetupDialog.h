@@ -10,12 +10,14 @@
 #include "document/SettingsStore.h"
 #include "panelops/CommSetupRules.h"
 #include "panelops/PanelLink.h"
+#include "panelops/PortAccessCheck.h"
 #include "project/SystemAttributes.h"
 #include "project/UserPrompt.h"
 
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QFileSystemWatcher;
@@ -40,6 +42,11 @@ public:
     // A line above the groups (empty: none).
     void setNote(const QString& text);
     QString note() const;
+    // What stands between the user and the devices of the chosen ports (missing, no permission
+    // with the fix); "" when nothing does. Follows every change of a port or a device.
+    QString portAccessText() const;
+    // Whose access the explanation describes (the running program's by default).
+    void setUserAccess(const qvr::UserAccess& user);
     // Fills the device lists again from the system (also done when /dev changes).
     void refreshDevices();
 
@@ -61,6 +68,7 @@ private:
     void applyEthernetRule();
     void setDefaults();
     void focusField(qvr::CommSetupField field);
+    void updatePortAccess();
 
     qvr::PanelLink& m_link;
     CSystemAttributes& m_attributes;
@@ -82,6 +90,8 @@ private:
     QPushButton* m_test;
     QLabel* m_testResult;
     QLabel* m_note;
+    QLabel* m_portAccess;
+    std::optional<qvr::UserAccess> m_user;
     QFileSystemWatcher* m_watcher;
     bool m_testing = false;
     bool m_cancelTest = false;

@@ -10,6 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace qvr;
 using qvr::test::TransferWorld;
 
@@ -155,6 +159,45 @@ private slots:
         dialog->ipAddressField().setText(QStringLiteral("0.0.0.0"));
         dialog->testConnection();
         QCOMPARE(dialog->testResult(), QString::fromLatin1(texts::kComInvalidIpAddress));
+    }
+
+    // A device node in a scratch folder stands for the adapter: missing, in a group the user is
+    // not in, in the root group (never advised), and one the user may use.
+    void aPortThatCannotBeOpenedIsExplained()
+    {
+        const auto folder = guitest::freshFolder(QStringLiteral("port-access"));
+        const std::string node = (folder / "ttyUSB9").string();
+        std::ofstream(node).put('\n');
+        UserAccess plantEngineer;
+        plantEngineer.uid = 4242;
+        plantEngineer.groups = {4242};
+        auto dialog = open();
+        dialog->setUserAccess(plantEngineer);
+        dialog->ciPortField().setCurrentIndex(0);
+
+        dialog->setDevice(1, QString::fromStdString((folder / "ttyUSB8").string()));
+        QVERIFY2(dialog->portAccessText().contains(QStringLiteral("does not exist")),
+            qPrintable(dialog->portAccessText()));
+
+        QVERIFY(::chown(node.c_str(), 0, 20) == 0 && ::chmod(node.c_str(), 0660) == 0);
+        dialog->setDevice(1, QString::fromStdString(node));
+        const QString dialout = dialog->portAccessText();
+        QVERIFY2(dialout.startsWith(QStringLiteral("COM1: Permission denied"))
+                && dialout.contains(QStringLiteral("sudo usermod -aG dialout $USER")),
+            qPrintable(dialout));
+        guitest::screenshot(*dialog, QStringLiteral("communication-setup-port-access"));
+
+        QVERIFY(::chown(node.c_str(), 0, 0) == 0);
+        dialog->refreshDevices();
+        const QString rootGroup = dialog->portAccessText();
+        QVERIFY2(rootGroup.contains(QStringLiteral("udev rule"))
+                && !rootGroup.contains(QStringLiteral("-aG root")),
+            qPrintable(rootGroup));
+
+        plantEngineer.groups.push_back(0);
+        QVERIFY(::chmod(node.c_str(), 0666) == 0);
+        dialog->setUserAccess(plantEngineer);
+        QVERIFY(dialog->portAccessText().isEmpty());
     }
 };
 
