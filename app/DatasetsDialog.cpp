@@ -1,5 +1,7 @@
 #include "app/DatasetsDialog.h"
 
+#include "app/DestinationRow.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,8 +14,7 @@
 DatasetsDialog::DatasetsDialog(
     qvr::PanelLink& link, qvr::IUserPrompt& prompt, const qvr::Datasets& values, QWidget* parent)
     : PanelCommandDialog(link, prompt, parent)
-    , m_master(new QCheckBox(tr("Send to &Master")))
-    , m_slaves(new QCheckBox(tr("Send to &Slave")))
+    , m_destinations(new DestinationRow(tr("Send to &Slave"), QStringLiteral("sendToSlave")))
     , m_send(new QPushButton(tr("Send &Dataset to Master")))
     , m_refresh(new QPushButton(tr("&Refresh")))
 {
@@ -31,14 +32,7 @@ DatasetsDialog::DatasetsDialog(
         addControl(field);
     }
     layout->addWidget(group);
-    auto* destinations = new QHBoxLayout;
-    m_master->setChecked(true);
-    m_master->setObjectName(QStringLiteral("sendToMaster"));
-    m_slaves->setObjectName(QStringLiteral("sendToSlave"));
-    destinations->addWidget(m_master);
-    destinations->addWidget(m_slaves);
-    destinations->addStretch();
-    layout->addLayout(destinations);
+    layout->addWidget(m_destinations);
     layout->addWidget(&progressArea());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     m_send->setObjectName(QStringLiteral("send"));
@@ -49,12 +43,23 @@ DatasetsDialog::DatasetsDialog(
     connect(m_send, &QPushButton::clicked, this, &DatasetsDialog::send);
     connect(m_refresh, &QPushButton::clicked, this, &DatasetsDialog::refresh);
     layout->addWidget(buttons);
-    for (QWidget* control : std::initializer_list<QWidget*> {m_master, m_slaves, m_send, m_refresh})
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             &m_destinations->master(), &m_destinations->slaves(), m_send, m_refresh})
         addControl(control);
     setValues(values);
 }
 
 DatasetsDialog::~DatasetsDialog() = default;
+
+QCheckBox& DatasetsDialog::masterOption()
+{
+    return m_destinations->master();
+}
+
+QCheckBox& DatasetsDialog::slavesOption()
+{
+    return m_destinations->slaves();
+}
 
 qvr::Datasets DatasetsDialog::values() const
 {
@@ -73,7 +78,7 @@ void DatasetsDialog::setValues(const qvr::Datasets& values)
 void DatasetsDialog::send()
 {
     const qvr::Datasets wanted = values();
-    const qvr::Destinations to {m_master->isChecked(), m_slaves->isChecked()};
+    const qvr::Destinations to = m_destinations->destinations();
     runGuarded([&] { return commands().writeDatasets(wanted, to).ok(); });
 }
 

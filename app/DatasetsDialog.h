@@ -6,6 +6,7 @@
 
 #include <array>
 
+class DestinationRow;
 class QCheckBox;
 class QPushButton;
 class QSpinBox;
@@ -20,8 +21,8 @@ public:
     qvr::Datasets values() const;
     void setValues(const qvr::Datasets& values);
     QSpinBox& field(int index) { return *m_fields[static_cast<size_t>(index)]; }
-    QCheckBox& masterOption() { return *m_master; }
-    QCheckBox& slavesOption() { return *m_slaves; }
+    QCheckBox& masterOption();
+    QCheckBox& slavesOption();
     QPushButton& sendButton() { return *m_send; }
     QPushButton& refreshButton() { return *m_refresh; }
 
@@ -30,8 +31,7 @@ private:
     void refresh();
 
     std::array<QSpinBox*, 4> m_fields {};
-    QCheckBox* m_master = nullptr;
-    QCheckBox* m_slaves = nullptr;
+    DestinationRow* m_destinations = nullptr;
     QPushButton* m_send = nullptr;
     QPushButton* m_refresh = nullptr;
 };

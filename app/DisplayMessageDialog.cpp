@@ -1,5 +1,7 @@
 #include "app/DisplayMessageDialog.h"
 
+#include "app/DestinationRow.h"
+
 #include "message/MessageText.h"
 
 #include <QCheckBox>
@@ -19,8 +21,7 @@ DisplayMessageDialog::DisplayMessageDialog(
     , m_app(app)
     , m_number(new QComboBox)
     , m_details(new QLabel)
-    , m_master(new QCheckBox(tr("Send to &Master")))
-    , m_slaves(new QCheckBox(tr("Send to &slaves")))
+    , m_destinations(new DestinationRow(tr("Send to &slaves"), QStringLiteral("sendToSlaves")))
     , m_display(new QPushButton(tr("&Display Messages")))
 {
     setWindowTitle(tr("Display Message on Panel"));
@@ -43,14 +44,7 @@ DisplayMessageDialog::DisplayMessageDialog(
     m_details->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     detailsLayout->addWidget(m_details);
     layout->addWidget(details);
-    auto* destinations = new QHBoxLayout;
-    m_master->setChecked(true);
-    m_master->setObjectName(QStringLiteral("sendToMaster"));
-    m_slaves->setObjectName(QStringLiteral("sendToSlaves"));
-    destinations->addWidget(m_master);
-    destinations->addWidget(m_slaves);
-    destinations->addStretch();
-    layout->addLayout(destinations);
+    layout->addWidget(m_destinations);
     layout->addWidget(&progressArea());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     m_display->setObjectName(QStringLiteral("display"));
@@ -60,7 +54,8 @@ DisplayMessageDialog::DisplayMessageDialog(
     connect(m_display, &QPushButton::clicked, this, &DisplayMessageDialog::display);
     connect(m_number, &QComboBox::currentTextChanged, this, &DisplayMessageDialog::showDetails);
     layout->addWidget(buttons);
-    for (QWidget* control : std::initializer_list<QWidget*> {m_number, m_master, m_slaves, m_display})
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             m_number, &m_destinations->master(), &m_destinations->slaves(), m_display})
         addControl(control);
     if (m_number->count() > 0)
         m_number->setCurrentIndex(0);
@@ -68,6 +63,16 @@ DisplayMessageDialog::DisplayMessageDialog(
 }
 
 DisplayMessageDialog::~DisplayMessageDialog() = default;
+
+QCheckBox& DisplayMessageDialog::masterOption()
+{
+    return m_destinations->master();
+}
+
+QCheckBox& DisplayMessageDialog::slavesOption()
+{
+    return m_destinations->slaves();
+}
 
 QString DisplayMessageDialog::detailsText() const
 {
@@ -89,7 +94,7 @@ void DisplayMessageDialog::showDetails()
 void DisplayMessageDialog::display()
 {
     const std::string number = m_number->currentText().toLatin1().toStdString();
-    const qvr::Destinations to {m_master->isChecked(), m_slaves->isChecked()};
+    const qvr::Destinations to = m_destinations->destinations();
     runGuarded([&] { return commands().displayMessage(number, to).ok(); });
     m_number->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "app/PanelCommandDialog.h"
 #include "document/QVRProApp.h"
 
+class DestinationRow;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,8 +19,8 @@ public:
     ~DisplayMessageDialog() override;
 
     QComboBox& numberField() { return *m_number; }
-    QCheckBox& masterOption() { return *m_master; }
-    QCheckBox& slavesOption() { return *m_slaves; }
+    QCheckBox& masterOption();
+    QCheckBox& slavesOption();
     QPushButton& displayButton() { return *m_display; }
     QString detailsText() const;
 
@@ -30,7 +31,6 @@ private:
     const CQVRProApp& m_app;
     QComboBox* m_number = nullptr;
     QLabel* m_details = nullptr;
-    QCheckBox* m_master = nullptr;
-    QCheckBox* m_slaves = nullptr;
+    DestinationRow* m_destinations = nullptr;
     QPushButton* m_display = nullptr;
 };
