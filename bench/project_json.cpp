@@ -3,8 +3,8 @@
 // from-json BIG.json OUT.qvr` and `qvrctl check BIG.qvr --json >/dev/null`, each a process of its own so that
 // its peak resident size is its own. Goals: to-json <= 0.13 s, from-json <= 0.3 s and at least twice as fast
 // as Python's C json module parsing the same file (measured beside it), check --json <= 0.3 s, each with a
-// peak resident size <= 64 MiB. The time of a run is its wall time; cpu_ms (user + system) is the figure a
-// busy machine inflates least.
+// peak resident size <= 64 MiB; to-json's goal is also a rate, >= 500 MB/s of JSON (best_MB_per_s). The time
+// of a run is its wall time; cpu_ms (user + system) is the figure a busy machine inflates least.
 #include "document/ProjectFlows.h"
 #include "document/QVRProApp.h"
 
@@ -125,6 +125,7 @@ void runCommand(benchmark::State& state, const std::vector<std::string>& args, c
     }
     double peak = 0;
     double cpu = 0;
+    double best = 1e9;
     for (auto _ : state) {
         const ChildRun run = runChild(args, output);
         if (!run.ok) {
@@ -134,10 +135,15 @@ void runCommand(benchmark::State& state, const std::vector<std::string>& args, c
         state.SetIterationTime(run.seconds);
         peak = std::max(peak, run.peakMiB);
         cpu += run.cpuSeconds;
+        best = std::min(best, run.seconds);
     }
+    const double jsonMB = static_cast<double>(fs::file_size(files.json)) / 1e6;
     state.counters["peak_rss_MiB"] = peak;
     state.counters["cpu_ms"] = 1000.0 * cpu / static_cast<double>(state.iterations());
-    state.counters["json_MB"] = static_cast<double>(fs::file_size(files.json)) / 1e6;
+    state.counters["best_ms"] = 1000.0 * best;
+    state.counters["json_MB"] = jsonMB;
+    // The project's JSON (what to-json prints) in MB per second of the best run.
+    state.counters["best_MB_per_s"] = jsonMB / best;
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(files.json)));
 }
 

@@ -174,6 +174,7 @@ bool readMessages(Input& in, ProjectFileContents& out, IProgressSink* progress)
     if (!count)
         return false;
     startStepProgress(progress, texts::kReadingCaption, *count);
+    out.messages.Reserve(*count);
     const ENUM_UNITTYPE_MAIN master = out.header.GetMasterMainType();
     for (size_t i = 0; i < *count; ++i) {
         const auto number = in.reader.u16be();

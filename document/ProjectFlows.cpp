@@ -29,6 +29,7 @@ void takeMessages(CMessageList& from, CMessageList& to)
     }
     to.RemoveAll();
     to.SetSortState(from.GetSortKey(), from.IsAscending());
+    to.Reserve(taken.size());
     for (auto& message : taken)
         to.Add(std::move(message));
     to.ClearCurrent();

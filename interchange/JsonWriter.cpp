@@ -12,9 +12,6 @@ namespace {
 constexpr size_t kBufferSize = size_t(1) << 16;
 constexpr char kHexUpper[] = "0123456789ABCDEF";
 constexpr char kHexLower[] = "0123456789abcdef";
-// A separator and the indentation of any depth our documents reach.
-constexpr char kNewLine[] = ",\n                                                                ";
-constexpr size_t kMaxIndent = sizeof kNewLine - 3;
 
 // Bytes that a string can copy as they are: printable ASCII but the quote and the backslash.
 constexpr std::array<bool, 256> kPlain = [] {
@@ -39,37 +36,11 @@ void JsonWriter::drain()
     m_used = 0;
 }
 
-char* JsonWriter::room(size_t count)
+void JsonWriter::makeRoom(size_t count)
 {
-    if (m_used + count > m_buffer.size()) {
-        drain();
-        if (count > m_buffer.size())
-            m_buffer.resize(count);
-    }
-    return m_buffer.data() + m_used;
-}
-
-void JsonWriter::put(const char* bytes, size_t count)
-{
-    std::memcpy(room(count), bytes, count);
-    m_used += count;
-}
-
-void JsonWriter::newLine()
-{
-    Level& level = m_levels.back();
-    const size_t indent = std::min(m_levels.size() * 2, kMaxIndent);
-    if (level.empty)
-        put(kNewLine + 1, 1 + indent);
-    else
-        put(kNewLine, 2 + indent);
-    level.empty = false;
-}
-
-void JsonWriter::beforeValue()
-{
-    if (!m_levels.empty() && m_levels.back().array)
-        newLine();
+    drain();
+    if (count > m_buffer.size())
+        m_buffer.resize(count);
 }
 
 void JsonWriter::beginObject()
@@ -104,31 +75,11 @@ void JsonWriter::endArray()
     put(']');
 }
 
-JsonWriter& JsonWriter::key(std::string_view name)
-{
-    newLine();
-    char* out = room(name.size() + 4);
-    *out++ = '"';
-    std::memcpy(out, name.data(), name.size());
-    std::memcpy(out + name.size(), "\": ", 3);
-    m_used += name.size() + 4;
-    return *this;
-}
-
 void JsonWriter::value(int64_t number)
 {
     beforeValue();
     char* out = room(24);
     m_used += static_cast<size_t>(std::to_chars(out, out + 24, number).ptr - out);
-}
-
-void JsonWriter::value(bool flag)
-{
-    beforeValue();
-    if (flag)
-        put("true", 4);
-    else
-        put("false", 5);
 }
 
 void JsonWriter::escaped(unsigned char c)
@@ -183,20 +134,23 @@ void JsonWriter::latin1(std::string_view bytes)
 {
     beforeValue();
     // At most six bytes out for one in, and the two quotes.
-    room(bytes.size() * 6 + 2);
-    put('"');
+    char* out = room(bytes.size() * 6 + 2);
+    *out++ = '"';
     for (const char byte : bytes) {
         const auto c = static_cast<unsigned char>(byte);
         if (kPlain[c]) {
-            m_buffer[m_used++] = byte;
+            *out++ = byte;
         } else if (c >= 0x80) {
-            m_buffer[m_used++] = static_cast<char>(0xC0 | (c >> 6));
-            m_buffer[m_used++] = static_cast<char>(0x80 | (c & 0x3F));
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            escaped(c);
+            m_used = static_cast<size_t>(out - m_buffer.data());
+            escaped(c); // within the room taken above: no drain moves the buffer
+            out = m_buffer.data() + m_used;
         }
     }
-    put('"');
+    *out++ = '"';
+    m_used = static_cast<size_t>(out - m_buffer.data());
 }
 
 void JsonWriter::hex(std::span<const uint8_t> bytes)

@@ -7,7 +7,9 @@
 // [any thread]: one writer per document.
 #include "interchange/OutputSink.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,10 +26,26 @@ public:
     void beginArray();
     void endArray();
     // The next member's name (plain ASCII without characters to escape).
-    JsonWriter& key(std::string_view name);
+    JsonWriter& key(std::string_view name)
+    {
+        newLine();
+        char* out = room(name.size() + 4);
+        *out++ = '"';
+        std::memcpy(out, name.data(), name.size());
+        std::memcpy(out + name.size(), "\": ", 3);
+        m_used += name.size() + 4;
+        return *this;
+    }
 
     void value(int64_t number);
-    void value(bool flag);
+    void value(bool flag)
+    {
+        beforeValue();
+        if (flag)
+            put("true", 4);
+        else
+            put("false", 5);
+    }
     // A string given as UTF-8.
     void utf8(std::string_view text);
     // A string of project bytes, each read as the Latin-1 character of its code.
@@ -45,18 +63,46 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    // A separator and the indentation of any depth our documents reach.
+    static constexpr char kNewLine[] = ",\n                                                                ";
+    static constexpr size_t kMaxIndent = sizeof kNewLine - 3;
+
     struct Level {
         bool array;
         bool empty;
     };
 
-    void beforeValue();
-    void newLine();
+    // The small steps are here, inline: a document is made of millions of them.
+    void beforeValue()
+    {
+        if (!m_levels.empty() && m_levels.back().array)
+            newLine();
+    }
+    void newLine()
+    {
+        Level& level = m_levels.back();
+        const size_t indent = std::min(m_levels.size() * 2, kMaxIndent);
+        if (level.empty)
+            put(kNewLine + 1, 1 + indent);
+        else
+            put(kNewLine, 2 + indent);
+        level.empty = false;
+    }
     void escaped(unsigned char c);
     // Room for `count` more bytes in the buffer, handing what it holds to the sink first when
     // needed; every single value the documents hold fits.
-    char* room(size_t count);
-    void put(const char* bytes, size_t count);
+    char* room(size_t count)
+    {
+        if (m_used + count > m_buffer.size()) [[unlikely]]
+            makeRoom(count);
+        return m_buffer.data() + m_used;
+    }
+    void makeRoom(size_t count);
+    void put(const char* bytes, size_t count)
+    {
+        std::memcpy(room(count), bytes, count);
+        m_used += count;
+    }
     void put(char c) { *room(1) = c, ++m_used; }
     void drain();
 

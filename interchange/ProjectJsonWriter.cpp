@@ -5,26 +5,26 @@
 #include "message/MessageImage.h"
 #include "message/MessageImageBuilder.h"
 #include "message/MessageText.h"
+#include "message/StoredTextScanner.h"
 
 namespace qvr {
 
 namespace {
 
-void writeFlags(JsonWriter& w, std::initializer_list<std::pair<const char*, bool>> flags)
+void writeFlags(JsonWriter& w, std::initializer_list<std::pair<std::string_view, bool>> flags)
 {
     for (const auto& [name, flag] : flags)
         w.key(name).value(flag);
 }
 
-void writeNumbers(JsonWriter& w, std::initializer_list<std::pair<const char*, int64_t>> numbers)
+void writeNumbers(JsonWriter& w, std::initializer_list<std::pair<std::string_view, int64_t>> numbers)
 {
     for (const auto& [name, number] : numbers)
         w.key(name).value(number);
 }
 
-void writeAttributes(JsonWriter& w, const CMessageAttributes& a, ENUM_UNITTYPE_MAIN master)
+void writeAttributes(JsonWriter& w, const CMessageAttributes& a, const ModelOptions& model)
 {
-    const ModelOptions model = modelOptions(a, master);
     w.beginObject();
     w.key("dataset_keys_disabled").beginArray();
     for (const bool disabled : model.datasetKeyDisabled)
@@ -111,23 +111,43 @@ void writeTimeOfDay(JsonWriter& w, const CTodMessageList& list)
     w.endObject();
 }
 
-void writeMessage(JsonWriter& w, const CMessage& m, ENUM_UNITTYPE_MAIN master, MessageImageBuilder& builder)
-{
-    w.beginObject();
-    w.key("number").value(int64_t {m.GetNumber()});
-    w.key("text").latin1(storedTextToCodeForm(m.GetText()));
-    w.key("text_hex").hex(m.GetText());
-    w.key("plain").latin1(storedTextToPlainForm(m.GetText()));
-    w.key("data_log").value(int64_t {m.GetDataLogCommand()});
-    w.key("chain").beginArray();
-    for (const uint16_t number : m.GetChainList())
-        w.value(int64_t {number});
-    w.endArray();
-    w.key("attributes");
-    writeAttributes(w, m.GetAttributes(), master);
-    w.key("image").hex(builder.buildInPlace(m));
-    w.endObject();
-}
+// Writes the messages one after another; the text forms and the image are made in buffers
+// kept from message to message, so a message costs no allocation.
+class MessageWriter {
+public:
+    MessageWriter(JsonWriter& w, const ProjectView& project)
+        : m_w(w)
+        , m_builder(project.header, project.network)
+    {
+    }
+
+    void write(const CMessage& m)
+    {
+        const ModelOptions model = m_builder.modelOptionsOf(m.GetAttributes());
+        m_w.beginObject();
+        m_w.key("number").value(int64_t {m.GetNumber()});
+        storedTextToCodeForm(m.GetText(), m_form, m_items);
+        m_w.key("text").latin1(m_form);
+        m_w.key("text_hex").hex(m.GetText());
+        storedTextToPlainForm(m.GetText(), m_form);
+        m_w.key("plain").latin1(m_form);
+        m_w.key("data_log").value(int64_t {m.GetDataLogCommand()});
+        m_w.key("chain").beginArray();
+        for (const uint16_t number : m.GetChainList())
+            m_w.value(int64_t {number});
+        m_w.endArray();
+        m_w.key("attributes");
+        writeAttributes(m_w, m.GetAttributes(), model);
+        m_w.key("image").hex(m_builder.buildInPlace(m, model, m_builder.limitsOf(m.GetAttributes(), model)));
+        m_w.endObject();
+    }
+
+private:
+    JsonWriter& m_w;
+    MessageImageBuilder m_builder;
+    std::string m_form;
+    std::vector<TextItem> m_items;
+};
 
 } // namespace
 
@@ -141,18 +161,18 @@ bool writeProjectJson(const ProjectView& project, OutputSink& out)
     w.key("header");
     writeHeader(w, project.header);
     w.key("default_attributes");
-    writeAttributes(w, project.defaultAttributes, master);
+    writeAttributes(w, project.defaultAttributes, modelOptions(project.defaultAttributes, master));
     w.key("system_attributes").hex(project.systemAttributes.Serialize());
     w.key("network");
     writeNetwork(w, project.network);
     w.key("time_of_day");
     writeTimeOfDay(w, project.timeOfDay);
     w.key("messages").beginArray();
-    MessageImageBuilder builder(project.header, project.network);
+    MessageWriter messages(w, project);
     for (const CMessage& m : project.messages.Messages()) {
         if (w.failed())
             break;
-        writeMessage(w, m, master, builder);
+        messages.write(m);
     }
     w.endArray();
     w.endObject();

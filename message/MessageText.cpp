@@ -117,17 +117,35 @@ size_t matchCodeFormSequence(std::string_view code, size_t pos, std::string& byt
 
 std::string storedTextToCodeForm(std::string_view stored)
 {
-    const std::vector<TextItem> items = scanStoredText(stored);
     std::string out;
+    std::vector<TextItem> items;
+    storedTextToCodeForm(stored, out, items);
+    return out;
+}
+
+void storedTextToCodeForm(std::string_view stored, std::string& out, std::vector<TextItem>& items)
+{
+    items.clear();
+    StoredTextScanner scanner(stored);
+    TextItem item;
+    while (scanner.next(item))
+        items.push_back(item);
+    out.clear();
     out.reserve(stored.size() * 2);
     for (size_t i = 0; i < items.size(); ++i)
         appendCodeFormItem(out, items, i);
-    return out;
 }
 
 std::string storedTextToPlainForm(std::string_view stored)
 {
     std::string out;
+    storedTextToPlainForm(stored, out);
+    return out;
+}
+
+void storedTextToPlainForm(std::string_view stored, std::string& out)
+{
+    out.clear();
     out.reserve(stored.size());
     StoredTextScanner scanner(stored);
     TextItem item;
@@ -139,7 +157,6 @@ std::string storedTextToPlainForm(std::string_view stored)
         else if (item.kind == TextItemKind::Character)
             out += static_cast<char>(item.value);
     }
-    return out;
 }
 
 // One left-to-right pass gives the same result as replacing each kind of sequence over the whole

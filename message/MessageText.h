@@ -20,12 +20,19 @@
 
 namespace qvr {
 
+struct TextItem;
+
 // The code form of a stored text. Never fails; bytes that mean nothing special come out as
 // characters without their blink bit. The final 0xFF is not written.
 std::string storedTextToCodeForm(std::string_view stored);
 
 // The plain form of a stored text: characters (without blink bit), clock and dataset tokens.
 std::string storedTextToPlainForm(std::string_view stored);
+
+// The same two into `out` (replaced), keeping its capacity and that of `items` (scratch space),
+// so that a writer of many texts allocates nothing per text.
+void storedTextToCodeForm(std::string_view stored, std::string& out, std::vector<TextItem>& items);
+void storedTextToPlainForm(std::string_view stored, std::string& out);
 
 // The stored text of a code form: tokens, "^[" codes, "<EOL>" and "<^>" replaced by their bytes,
 // everything else copied unchanged, and a final 0xFF added (an empty code form gives 0xFF alone).

@@ -119,6 +119,13 @@ public:
     bool RemoveByNumber(uint16_t number);
     // Deletes every message; the sort key and direction stay.
     void RemoveAll();
+    // Room for this many messages in all, so a list being filled by the thousand is not rehashed
+    // along the way.
+    void Reserve(size_t count)
+    {
+        m_messages.reserve(count);
+        m_byNumber.reserve(count);
+    }
 
     // Renumbers the message at index. False when index is out of range, when another message
     // has the number, or when the number is out of range (the message's last error then holds
