@@ -107,9 +107,8 @@ int runNew(CliContext& context, const NewOptions& options)
         const PlcDriverLoader loader;
         if (ChangeMaster(app, details->mainType, details->subType, true, loader, context.prompt())
             == MasterChangeResult::DefaultsMissing)
-            context.prompt().note("No PLC driver for " + MasterPlcName(app) + " was found in "
-                + loader.folders().front().string()
-                + ": the PLC attributes keep the values of a new project.");
+            context.prompt().note(
+                NoPlcDriverText(app, loader) + " The PLC attributes keep the values of a new project.");
     }
     if (!options.memory.empty()) {
         const auto memory = parseMemory(options.memory);
