@@ -1,54 +1,33 @@
 #include "cli/DesktopSettingsFile.h"
 
-#include "base/HexText.h"
+#include "base/InputFile.h"
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace qvr::cli {
 
 namespace {
 
-std::string trimmed(const std::string& text)
+// The window keeps a value under "Section/Name" (app/QtSettingsStore does the same).
+QString keyOf(const std::string& section, const std::string& name)
 {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-// Section and key names are stored with "%XX" escapes (a space is "%20").
-std::string unescapedName(const std::string& name)
-{
-    std::string out;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '%' && i + 2 < name.size() && hexDigitValue(name[i + 1]) >= 0
-            && hexDigitValue(name[i + 2]) >= 0) {
-            out += static_cast<char>(hexDigitValue(name[i + 1]) * 16 + hexDigitValue(name[i + 2]));
-            i += 2;
-        } else {
-            out += name[i];
-        }
-    }
-    return out;
-}
-
-// A value, unquoted when it was written in quotes (backslash escapes the next character).
-std::string unquotedValue(const std::string& value)
-{
-    if (value.size() < 2 || value.front() != '"')
-        return value;
-    std::string out;
-    for (std::size_t i = 1; i < value.size() && value[i] != '"'; ++i) {
-        if (value[i] == '\\' && i + 1 < value.size())
-            ++i;
-        out += value[i];
-    }
-    return out;
+    return QString::fromStdString(section) + QLatin1Char('/') + QString::fromStdString(name);
 }
 
 } // namespace
+
+DesktopSettingsFile::DesktopSettingsFile(const std::filesystem::path& file)
+    : m_path(file)
+    , m_settings(std::make_unique<QSettings>(QString::fromStdString(file.string()), QSettings::IniFormat))
+{
+}
+
+DesktopSettingsFile::~DesktopSettingsFile() = default;
 
 std::filesystem::path DesktopSettingsFile::defaultPath()
 {
@@ -65,54 +44,60 @@ std::filesystem::path DesktopSettingsFile::defaultPath()
 
 std::unique_ptr<DesktopSettingsFile> DesktopSettingsFile::open(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
         return nullptr;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::make_unique<DesktopSettingsFile>(text.str());
+    return std::make_unique<DesktopSettingsFile>(file);
 }
 
-DesktopSettingsFile::DesktopSettingsFile(const std::string& text)
+bool DesktopSettingsFile::exists() const
 {
-    std::istringstream lines(text);
-    std::string line;
-    std::string section = "General";
-    while (std::getline(lines, line)) {
-        line = trimmed(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = unescapedName(line.substr(1, line.size() - 2));
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        m_values[{section, unescapedName(trimmed(line.substr(0, equals)))}]
-            = unquotedValue(trimmed(line.substr(equals + 1)));
-    }
+    std::error_code ec;
+    return std::filesystem::is_regular_file(m_path, ec);
 }
 
 std::optional<std::string> DesktopSettingsFile::readString(
     const std::string& section, const std::string& name) const
 {
-    const auto it = m_values.find({section, name});
-    if (it == m_values.end())
+    const QVariant value = m_settings->value(keyOf(section, name));
+    if (!value.isValid())
         return std::nullopt;
-    return it->second;
+    return value.toString().toStdString();
 }
 
 std::optional<int64_t> DesktopSettingsFile::readInt(const std::string& section, const std::string& name) const
 {
     const auto text = readString(section, name);
-    if (!text || text->empty())
+    if (!text)
         return std::nullopt;
-    char* end = nullptr;
-    const long long value = std::strtoll(text->c_str(), &end, 10);
-    if (end == nullptr || *end != '\0')
+    bool ok = false;
+    const qlonglong number = QString::fromStdString(*text).trimmed().toLongLong(&ok);
+    if (!ok)
         return std::nullopt;
-    return value;
+    return number;
+}
+
+void DesktopSettingsFile::writeString(
+    const std::string& section, const std::string& name, const std::string& value)
+{
+    m_settings->setValue(keyOf(section, name), QString::fromStdString(value));
+}
+
+void DesktopSettingsFile::writeInt(const std::string& section, const std::string& name, int64_t value)
+{
+    m_settings->setValue(keyOf(section, name), static_cast<qlonglong>(value));
+}
+
+std::string DesktopSettingsFile::save()
+{
+    // A file QSettings cannot parse would be rewritten without the values it could not read.
+    if (m_settings->status() == QSettings::FormatError)
+        return fileProblemLine(m_path, "cannot be read as a settings file; nothing was changed");
+    m_settings->sync();
+    if (m_settings->status() == QSettings::NoError)
+        return {};
+    const std::string problem = outputFileProblem(m_path);
+    return fileProblemLine(m_path, problem.empty() ? "could not be written" : problem);
 }
 
 } // namespace qvr::cli

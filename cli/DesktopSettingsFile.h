@@ -1,37 +1,48 @@
 #pragma once
-// The desktop program's per-user settings as it saved them (an INI file written by QSettings:
-// organisation "QvrPro", application "1.0"), read-only, so that qvrctl talks to the panel the
-// way the desktop program was last set up. Writing is ignored: the command line never changes
-// the desktop program's settings.
+// The desktop program's per-user settings file (QSettings, organisation "QvrPro", application
+// "1.0": on Linux the INI file $XDG_CONFIG_HOME/QvrPro/1.0.conf), read and written through
+// QSettings itself, so that what qvrctl writes stays readable by the window and every value it
+// does not set (the window's placement, its toolbar layout) is kept as it was.
 // [UI thread]
 #include "document/SettingsStore.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
+
+class QSettings;
 
 namespace qvr::cli {
 
 class DesktopSettingsFile final : public ISettingsStore {
 public:
-    // Reads the file; nullptr when it does not exist or cannot be read.
+    // The file at `file`; it need not exist yet (it is created by the first save).
+    explicit DesktopSettingsFile(const std::filesystem::path& file);
+    ~DesktopSettingsFile() override;
+    DesktopSettingsFile(const DesktopSettingsFile&) = delete;
+    DesktopSettingsFile& operator=(const DesktopSettingsFile&) = delete;
+
+    // Reads the file; nullptr when it does not exist.
     static std::unique_ptr<DesktopSettingsFile> open(const std::filesystem::path& file);
     // $XDG_CONFIG_HOME/QvrPro/1.0.conf, or ~/.config/QvrPro/1.0.conf.
     static std::filesystem::path defaultPath();
 
-    // Parses INI text: "[Section%20Name]" headers, "key=value" lines, quoted strings.
-    explicit DesktopSettingsFile(const std::string& text);
+    const std::filesystem::path& path() const { return m_path; }
+    bool exists() const;
 
     std::optional<std::string> readString(const std::string& section, const std::string& name) const override;
     std::optional<int64_t> readInt(const std::string& section, const std::string& name) const override;
-    void writeString(const std::string&, const std::string&, const std::string&) override { }
-    void writeInt(const std::string&, const std::string&, int64_t) override { }
+    void writeString(const std::string& section, const std::string& name, const std::string& value) override;
+    void writeInt(const std::string& section, const std::string& name, int64_t value) override;
+
+    // Writes what was changed to the file (other values as they are there now); "" on success,
+    // otherwise why the file could not be written.
+    std::string save();
 
 private:
-    std::map<std::pair<std::string, std::string>, std::string> m_values;
+    std::filesystem::path m_path;
+    std::unique_ptr<QSettings> m_settings;
 };
 
 } // namespace qvr::cli

@@ -1,4 +1,5 @@
 // File commands: `new`, `to-json` and `from-json`.
+#include "base/AtomicFile.h"
 #include "base/Latin1.h"
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
@@ -107,9 +108,8 @@ int runNew(CliContext& context, const NewOptions& options)
         const PlcDriverLoader loader;
         if (ChangeMaster(app, details->mainType, details->subType, true, loader, context.prompt())
             == MasterChangeResult::DefaultsMissing)
-            context.prompt().note("No PLC driver for " + MasterPlcName(app) + " was found in "
-                + loader.folders().front().string()
-                + ": the PLC attributes keep the values of a new project.");
+            context.prompt().note(
+                NoPlcDriverText(app, loader) + " The PLC attributes keep the values of a new project.");
     }
     if (!options.memory.empty()) {
         const auto memory = parseMemory(options.memory);
@@ -124,13 +124,26 @@ int runNew(CliContext& context, const NewOptions& options)
     return kExitOk;
 }
 
-int runToJson(CliContext& context, const std::string& file)
+int runToJson(CliContext& context, const std::string& file, const std::string& output)
 {
+    const bool toStdout = output.empty() || output == "-";
+    if (!toStdout && !confirmOverwrite(output, context.prompt()))
+        return kExitFailure;
     CQVRProApp app;
     if (!loadProjectFile(context, file, app))
         return kExitFailure;
-    // A failed write is told once, with its cause, at the end of the run.
-    return writeProjectJson(projectView(app), standardOutput()) ? kExitOk : kExitFailure;
+    // A failed write to stdout is told once, with its cause, at the end of the run.
+    if (toStdout)
+        return writeProjectJson(projectView(app), standardOutput()) ? kExitOk : kExitFailure;
+    StringOutput document;
+    writeProjectJson(projectView(app), document);
+    const std::string& text = document.text();
+    std::string reason;
+    if (!writeFileAtomically(output, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, reason)) {
+        context.prompt().Error("Unable to write " + output + ": " + reason);
+        return kExitFailure;
+    }
+    return kExitOk;
 }
 
 // Each value the project file keeps otherwise than given, on its own line; the project is
@@ -193,11 +206,15 @@ void addFileCommands(CLI::App& app, CliContext& context)
         ->option_text("SIZE");
     context.setAction(create, [&context, options] { return runNew(context, *options); });
 
-    auto toJsonFile = std::make_shared<std::string>();
+    auto toJsonPaths = std::make_shared<std::pair<std::string, std::string>>();
     CLI::App* toJson = CliContext::addCommand(app, "to-json",
-        "Print a project as one JSON document on stdout.", "qvrctl to-json plant.qvr > plant.json");
-    toJson->add_option("FILE", *toJsonFile, "The project file")->required();
-    context.setAction(toJson, [&context, toJsonFile] { return runToJson(context, *toJsonFile); });
+        "Write a project as one JSON document: on stdout, or to OUT (replaced only after the "
+        "overwrite question).",
+        "qvrctl to-json plant.qvr > plant.json\nqvrctl to-json plant.qvr plant.json");
+    toJson->add_option("FILE", toJsonPaths->first, "The project file")->required();
+    toJson->add_option("OUT", toJsonPaths->second, "The JSON file to write; - or none for stdout");
+    context.setAction(toJson,
+        [&context, toJsonPaths] { return runToJson(context, toJsonPaths->first, toJsonPaths->second); });
 
     auto paths = std::make_shared<std::pair<std::string, std::string>>();
     CLI::App* fromJson = CliContext::addCommand(app, "from-json",

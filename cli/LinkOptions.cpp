@@ -1,6 +1,7 @@
 #include "cli/LinkOptions.h"
 
 #include "cli/DesktopSettingsFile.h"
+#include "cli/SettingsKeys.h"
 #include "cli/TerminalOutput.h"
 #include "linkcomm/HostResolver.h"
 #include "linkcomm/LinkEnums.h"
@@ -125,6 +126,25 @@ void applyTarget(const LinkTarget& target, PanelLink& link)
     // Tape mode goes to the same place, at the same speed.
     s.tape.port = s.computerInterface.port;
     s.tape.line.baud = s.computerInterface.line.baud;
+}
+
+// A link value as the option gives it, else as the environment gives it; empty when neither
+// does (the settings, then the defaults, apply).
+struct Given {
+    std::string text;
+    std::string source; // "--link" or "QVRCTL_LINK"
+    bool fromOption = false;
+    explicit operator bool() const { return !text.empty(); }
+};
+
+Given given(const std::string& option, const char* optionName, const char* variable)
+{
+    if (!option.empty())
+        return {option, optionName, true};
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0')
+        return {value, variable, false};
+    return {};
 }
 
 bool usage(const std::string& text)
@@ -265,38 +285,40 @@ bool configurePanelLink(const LinkOptions& options, PanelLink& link, const ISett
 {
     PanelLinkSettings& s = link.settings();
     s = PanelLinkSettings {};
+    link.setEthernetPacing(EthernetPacing::Compatible);
+    CSystemAttributes stored;
     if (store != nullptr) {
-        CSystemAttributes stored;
         link.loadSettings(*store, stored);
+        loadComDevices(*store, link);
     }
-    if (!options.link.empty()) {
+    if (const Given target = given(options.link, "--link", kLinkVariable)) {
         std::string error;
-        const auto target = parseLinkTarget(options.link, error);
-        if (!target)
-            return usage(error);
-        applyTarget(*target, link);
+        const auto parsed = parseLinkTarget(target.text, error);
+        if (!parsed)
+            return usage(target.fromOption ? error : target.source + "=\"" + target.text + "\": " + error);
+        applyTarget(*parsed, link);
     }
-    s.computerInterface.line.checksum
-        = project != nullptr ? int32_t {project->ciChecksum} : int32_t {CHECKSUM_XOR};
-    if (!options.checksum.empty()) {
-        const auto kind = parseChecksumKind(options.checksum);
+    s.computerInterface.line.checksum = project != nullptr ? project->ciChecksum : stored.ciChecksum;
+    if (const Given checksum = given(options.checksum, "--checksum", kChecksumVariable)) {
+        const auto kind = parseChecksumKind(checksum.text);
         if (!kind)
-            return usage("--checksum must be none, crc or xor");
+            return usage(checksum.source + " must be none, crc or xor");
         s.computerInterface.line.checksum = *kind;
     }
-    auto address = kDefaultAddress;
-    if (!options.address.empty()) {
-        const auto parsed = parseGroupUnit(options.address);
+    if (const Given address = given(options.address, "--address", kAddressVariable)) {
+        const auto parsed = parseGroupUnit(address.text);
         if (!parsed)
-            return usage("--address must be GROUP:UNIT, group 0-15 and unit 0-4095");
-        address = *parsed;
+            return usage(address.source + " must be GROUP:UNIT, group 0-15 and unit 0-4095");
+        link.setGroupAndUnit(parsed->first, parsed->second);
+    } else if (store == nullptr || !settingsHoldAddress(*store)) {
+        link.setGroupAndUnit(kDefaultAddress.first, kDefaultAddress.second);
     }
-    link.setGroupAndUnit(address.first, address.second);
-    if (!options.ethernetPacing.empty() && options.ethernetPacing != "compatible"
-        && options.ethernetPacing != "fast")
-        return usage("--ethernet-pacing must be compatible or fast");
-    link.setEthernetPacing(
-        options.ethernetPacing == "fast" ? EthernetPacing::Fast : EthernetPacing::Compatible);
+    if (!options.ethernetPacing.empty()) {
+        if (options.ethernetPacing != "compatible" && options.ethernetPacing != "fast")
+            return usage("--ethernet-pacing must be compatible or fast");
+        link.setEthernetPacing(
+            options.ethernetPacing == "fast" ? EthernetPacing::Fast : EthernetPacing::Compatible);
+    }
     installTraceHook(options, link);
     applyTimingOverride(link);
     if (!options.timeout.empty()) {

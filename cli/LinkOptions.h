@@ -59,14 +59,21 @@ std::optional<CHECKSUM_TYPE> parseChecksumKind(const std::string& text);
 // "GROUP:UNIT", group 0-15, unit 0-4095.
 std::optional<std::pair<uint8_t, uint16_t>> parseGroupUnit(const std::string& text);
 
+// The environment's link values, used where the option is not given and before the settings.
+inline constexpr const char* kLinkVariable = "QVRCTL_LINK";
+inline constexpr const char* kAddressVariable = "QVRCTL_ADDRESS";
+inline constexpr const char* kChecksumVariable = "QVRCTL_CHECKSUM";
+
 // For tests only: milliseconds per protocol tick, with every pause of the link dropped.
 inline constexpr const char* kTickOverrideVariable = "QVRCTL_TICK_MS";
 
-// Sets up `link` for this run: the Computer Interface settings of the settings store (the
-// desktop program's, when it has saved any; may be null), then the options over them, the
-// checksum kind of `project` (may be null) unless --checksum is given, else XOR, the panel
-// address (default 0:1), the pacing, the trace and `prompt`. Returns false after a usage
-// message on stderr when an option is malformed.
+// Sets up `link` for this run. Each link value comes from the first of: its option
+// (--link, --checksum, --address, --ethernet-pacing), its environment variable (QVRCTL_LINK,
+// QVRCTL_CHECKSUM, QVRCTL_ADDRESS), the checksum kind of `project` (may be null; checksum
+// only), the settings store (the desktop program's, when it has saved any; may be null), and
+// the defaults (serial COM1 at 9600 8N1, XOR, address 0:1, compatible pacing). Then the trace,
+// --timeout and `prompt`. Returns false after a usage message on stderr when an option or a
+// variable is malformed.
 bool configurePanelLink(const LinkOptions& options, PanelLink& link, const ISettingsStore* store,
     const CSystemAttributes* project, IUserPrompt& prompt);
 
@@ -91,8 +98,8 @@ private:
     std::unique_ptr<SavedHandler> m_saved;
 };
 
-// The desktop program's settings file (the "COM Settings" it saved), read-only; null when there
-// is none. $XDG_CONFIG_HOME/QvrPro/1.0.conf (default ~/.config).
+// The desktop program's settings file (the "COM Settings" it saved, and `qvrctl settings set`);
+// null when there is none. $XDG_CONFIG_HOME/QvrPro/1.0.conf (default ~/.config).
 std::unique_ptr<ISettingsStore> openDesktopSettings();
 
 } // namespace qvr::cli

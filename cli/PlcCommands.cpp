@@ -146,8 +146,7 @@ int runDefaults(CliContext& context, const PlcOptions& options)
     }
     const PlcDriverLoader loader;
     if (!ApplyPlcDefaults(app, loader, context.prompt())) {
-        context.prompt().note("No PLC driver for " + MasterPlcName(app) + " was found in "
-            + loader.folders().front().string() + ".");
+        context.prompt().note(NoPlcDriverText(app, loader));
         return kExitFailure;
     }
     std::printf("PLC defaults of %s applied\n", MasterPlcName(app).c_str());

@@ -88,6 +88,7 @@ void loadComSettings(const ISettingsStore& store, ComSettings& com)
     const auto ethernet = store.readInt(kComSection, kIsComModeEthernet);
     if (ethernet)
         com.ethernet = *ethernet != 0;
+    readInRange(store, kEthernetPacing, com.fastEthernet, 0, 1);
 }
 
 } // namespace qvr

@@ -25,6 +25,7 @@ struct ComSettings {
     std::array<uint8_t, 4> ipAddress {0, 0, 0, 0};
     uint16_t ipPort = 10000;
     bool ethernet = false;
+    bool fastEthernet = false; // the pacing: one connection kept open, no pauses
 
     // "%d.%d.%d.%d" of ipAddress.
     std::string ipAddressText() const;
@@ -40,7 +41,8 @@ void loadLineSettings(const ISettingsStore& store, CSystemAttributes& attributes
 // The panel link's values, written in the order GroupNumber, UnitNumber, CIPort, TermPort,
 // TapePort, PrinterPort, IPAddressByte0-3, IPAddressPort, IsComModeEthernet.
 void saveComSettings(ISettingsStore& store, const ComSettings& com);
-// An absent or out-of-range value keeps the current one.
+// An absent or out-of-range value keeps the current one. The pacing is read here but not
+// written by saveComSettings: the window cannot change it, so its saves leave it as it is.
 void loadComSettings(const ISettingsStore& store, ComSettings& com);
 
 } // namespace qvr

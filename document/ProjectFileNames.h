@@ -27,10 +27,20 @@ struct ProjectLocation {
     static ProjectLocation fromPath(const std::filesystem::path& path);
 };
 
-// The file-name rule: the name trimmed and lower-cased; longer than three characters, it is
-// cut at the first ".qvr"; what remains must be 1 to 25 characters without any of
-// " * . / : < > ? @ \ |. Returns the file name (the name + ".qvr"), or nullopt.
+// The file-name rule: the name trimmed and lower-cased (lowerProjectName); longer than three
+// characters, it is cut at the first ".qvr"; what remains must be 1 to 25 characters without
+// any of " * . / : < > ? @ \ |. Returns the file name (the name + ".qvr"), or nullopt.
 std::optional<std::string> projectFileNameFromName(std::string_view typedName);
+
+// Which part of the file-name rule a typed name breaks, as one sentence for the line after
+// "ERR_MISC_01:  Invalid File Name."; "" when the name passes.
+std::string projectFileNameProblem(std::string_view typedName);
+
+// A name lower-cased for a project file name: the ASCII capitals and the accented capitals of
+// Latin-1 (\u00C0-\u00DE but the multiplication sign), so that "CAF\u00C9" becomes "caf\u00E9",
+// whether the name comes as UTF-8 (the command line, file names) or as the project's Latin-1
+// bytes (the windows). Other characters are kept as they are.
+std::string lowerProjectName(std::string_view name);
 
 // The extension rule after the file dialog: the chosen file's extension, lower-cased, must be
 // "qvr" or "mes"; otherwise "Unable to recognize the file extension" is shown and nullopt

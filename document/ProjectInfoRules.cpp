@@ -49,7 +49,9 @@ std::optional<std::string> findFileIgnoringCase(const std::string& folder, const
         return fileName;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (lowered(name) == fileName && it->is_regular_file(ec))
+        // Lower-cased as typed names are, so a file an older version named "cafÉ.qvr" still
+        // opens when "CAFÉ" is typed.
+        if (lowerProjectName(name) == fileName && it->is_regular_file(ec))
             return name;
     }
     return std::nullopt;

@@ -55,5 +55,10 @@ inline constexpr const char* kIpAddressByte[4]
     = {"IPAddressByte0", "IPAddressByte1", "IPAddressByte2", "IPAddressByte3"};
 inline constexpr const char* kIpAddressPort = "IPAddressPort";
 inline constexpr const char* kIsComModeEthernet = "IsComModeEthernet";
+// Values of our own in the same section, read by both programs: the device path that stands
+// for each of COM1-COM4, and the Ethernet pacing (0 compatible, 1 fast; only qvrctl's
+// `settings set` writes it, as the window has no control for it).
+inline constexpr const char* kComDevice[4] = {"COM1Device", "COM2Device", "COM3Device", "COM4Device"};
+inline constexpr const char* kEthernetPacing = "EthernetPacing";
 
 } // namespace qvr::settings

@@ -87,6 +87,7 @@ ComSettings PanelLink::comSettings() const
     com.ipAddress = m_settings.ethernet.address;
     com.ipPort = m_settings.ethernet.tcpPort;
     com.ethernet = m_settings.ethernet.inUse;
+    com.fastEthernet = ethernetPacing() == EthernetPacing::Fast;
     return com;
 }
 
@@ -102,6 +103,7 @@ void PanelLink::applyComSettings(const ComSettings& com)
     m_settings.ethernet.addressText = ipAddressText(com.ipAddress);
     m_settings.ethernet.tcpPort = com.ipPort;
     m_settings.ethernet.inUse = com.ethernet;
+    setEthernetPacing(com.fastEthernet ? EthernetPacing::Fast : EthernetPacing::Compatible);
 }
 
 void PanelLink::loadSettings(const ISettingsStore& store, CSystemAttributes& attributes)

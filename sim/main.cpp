@@ -138,6 +138,8 @@ int main(int argc, char** argv)
     CLI::App app {"qvrpanel-sim: a virtual QVR master panel for tests and for trying the program"};
     Options options;
     addOptions(app, options);
+    app.set_version_flag(
+        "--version", "qvrpanel-sim " QVR_PROGRAM_VERSION, "print the program's version and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

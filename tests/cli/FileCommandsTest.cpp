@@ -41,6 +41,42 @@ TEST(QvrctlGeneral, HelpVersionAndUsageErrors)
     EXPECT_EQ(runQvrctl({"no-such-command"}).exitCode, 2);
     EXPECT_EQ(runQvrctl({"to-json"}).exitCode, 2);
     EXPECT_EQ(runQvrctl({"catalog", "--bogus"}).exitCode, 2);
+    const auto simVersion = runProgram("qvrpanel-sim", {"--version"});
+    EXPECT_EQ(simVersion.exitCode, 0);
+    EXPECT_EQ(simVersion.out.rfind("qvrpanel-sim ", 0), 0u) << simVersion.out;
+}
+
+TEST(QvrctlNew, AnAccentedNameIsLowerCasedWholeAndAnOldNameStillOpens)
+{
+    const auto dir = scratchDir("cli-new-accents");
+    const auto made = runQvrctl({"new", (dir / "CAF\xC3\x89").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "caf\xC3\xA9.qvr"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "caf\xC3\x89.qvr"));
+    // A project an older version saved under its half-lowered name is opened by its path as it is.
+    std::filesystem::copy_file(dir / "caf\xC3\xA9.qvr", dir / "caf\xC3\x89.qvr");
+    EXPECT_EQ(runQvrctl({"to-json", (dir / "caf\xC3\x89.qvr").string()}).exitCode, 0);
+}
+
+TEST(QvrctlToJson, WritesToStdoutForADashOrToAFileAfterTheQuestion)
+{
+    const auto dir = scratchDir("cli-to-json-out");
+    ASSERT_EQ(runQvrctl({"new", (dir / "p").string()}).exitCode, 0);
+    const std::string project = (dir / "p.qvr").string();
+    const auto plain = runQvrctl({"to-json", project});
+    const auto dash = runQvrctl({"to-json", project, "-"});
+    ASSERT_EQ(dash.exitCode, 0) << dash.err;
+    EXPECT_EQ(dash.out, plain.out);
+
+    const auto written = runQvrctl({"to-json", project, (dir / "p.json").string()});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(readFile(dir / "p.json"), plain.out);
+    writeFile(dir / "p.json", "keep");
+    EXPECT_EQ(runQvrctl({"to-json", project, (dir / "p.json").string()}).exitCode, 1);
+    EXPECT_EQ(readFile(dir / "p.json"), "keep");
+    EXPECT_EQ(runQvrctl({"to-json", project, (dir / "p.json").string(), "--yes"}).exitCode, 0);
+    EXPECT_EQ(readFile(dir / "p.json"), plain.out);
 }
 
 TEST(QvrctlNew, CreatesANewProjectUnderTheFileNameRule)
@@ -64,7 +100,9 @@ TEST(QvrctlNew, RefusalsAndTheOverwriteQuestion)
     const auto dir = scratchDir("cli-new-refusals");
     const auto invalid = runQvrctl({"new", (dir / "a.b").string()});
     EXPECT_EQ(invalid.exitCode, 1);
-    EXPECT_EQ(invalid.err, "ERR_MISC_01:  Invalid File Name.\n");
+    EXPECT_EQ(invalid.err,
+        "ERR_MISC_01:  Invalid File Name.\nThe project name \"a.b\" contains \".\": a project name may not "
+        "contain \" * . / : < > ? @ \\ |.\n");
     EXPECT_EQ(runQvrctl({"new", (dir / "x").string(), "--master", "26:5"}).exitCode, 2);
     EXPECT_EQ(runQvrctl({"new", (dir / "x").string(), "--memory", "20"}).exitCode, 2);
 

@@ -40,7 +40,7 @@ TEST(QvrctlUsage, ErrorsExitTwoWithThePrefixAndTheUsageLine)
             "qvrctl: D: \"70000\" is not a dataset value 0-65535"},
         {{"datasets", "set", "1", "2"}, 2, "qvrctl: C is required"},
         {{"catalog", "--bogus"}, 2, "qvrctl: --bogus is not an option of qvrctl catalog"},
-        {{"to-json", "a.qvr", "b"}, 2, "qvrctl: too many arguments for qvrctl to-json: b"},
+        {{"to-json", "a.qvr", "b", "c"}, 2, "qvrctl: too many arguments for qvrctl to-json: c"},
         {{"to-json"}, 2, "qvrctl: FILE is required"},
         {{"preview", "x.qvr", "abc", "--png", "x.png"}, 2, "qvrctl: N: Value abc not in range 0 to 65534"},
         {{"send-message", "x.qvr", "x", "--to", "slave"}, 2, "qvrctl: N: \"x\" is not a valid value"},

@@ -101,10 +101,12 @@ TEST(PanelLinkStore, LaterRunsReadLineValuesThenPortsAndRebuildTheAddressText)
         store.writeInt(settings::kComSection, settings::kIpAddressByte[i], bytes[i]);
     store.writeInt(settings::kComSection, settings::kIpAddressPort, 10123);
     store.writeInt(settings::kComSection, settings::kIsComModeEthernet, 1);
+    store.writeInt(settings::kComSection, settings::kEthernetPacing, 1);
 
     CSystemAttributes attributes;
     PanelLink link;
     link.loadSettings(store, attributes);
+    EXPECT_EQ(link.ethernetPacing(), EthernetPacing::Fast);
     EXPECT_EQ(attributes.ciBaud, 2);
     EXPECT_EQ(link.settings().computerInterface.line.baud, 2);
     EXPECT_EQ(link.settings().computerInterface.line.stop, STOP_ENUM_TWO);
@@ -129,6 +131,8 @@ TEST(PanelLinkStore, SavingWritesTheElevenLineValuesBeforeThePortValues)
     EXPECT_EQ(log[11], "COM Settings/GroupNumber=2");
     EXPECT_EQ(log[12], "COM Settings/UnitNumber=9");
     EXPECT_EQ(log.back(), "COM Settings/IsComModeEthernet=0");
+    // The pacing has no control in the window: its saves leave the stored value alone.
+    EXPECT_FALSE(store.contains(settings::kComSection, settings::kEthernetPacing));
 }
 
 TEST(PanelLinkInitialise, SerialSettingsReachTheLibrary)

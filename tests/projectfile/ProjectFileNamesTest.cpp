@@ -43,7 +43,35 @@ INSTANTIATE_TEST_SUITE_P(Names, FileNameRule,
         NameCase {"line.qvr.backup", "line.qvr"}, NameCase {"a\"b", nullptr}, NameCase {"a*b", nullptr},
         NameCase {"a/b", nullptr}, NameCase {"a:b", nullptr}, NameCase {"a<b", nullptr},
         NameCase {"a>b", nullptr}, NameCase {"a?b", nullptr}, NameCase {"a@b", nullptr},
-        NameCase {"a\\b", nullptr}, NameCase {"a|b", nullptr}, NameCase {"line 1", "line 1.qvr"}));
+        NameCase {"a\\b", nullptr}, NameCase {"a|b", nullptr}, NameCase {"line 1", "line 1.qvr"},
+        // Accented capitals are lowered too, as UTF-8 (the command line) or as Latin-1 bytes (the
+        // windows); the multiplication sign is no letter; a UTF-8 character counts once.
+        NameCase {"CAF\xC3\x89", "caf\xC3\xA9.qvr"}, NameCase {"CAF\xC9", "caf\xE9.qvr"},
+        NameCase {"\xC3\x80\xC3\x97\xC3\x9E", "\xC3\xA0\xC3\x97\xC3\xBE.qvr"},
+        NameCase {
+            "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3"
+            "\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3"
+            "\x89\xC3\x89",
+            "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+            "\xC3"
+            "\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3"
+            "\xA9.qvr"}));
+
+TEST(FileNameRule, SaysWhichPartOfTheRuleANameBreaks)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"   ", "The project name is empty."},
+        {".QVR", "The project name \".QVR\" has nothing before \".qvr\"."},
+        {"abcdefghijklmnopqrstuvwxyz",
+            "The project name \"abcdefghijklmnopqrstuvwxyz\" has 26 characters; 25 at most."},
+        {" Line 2/3 ",
+            "The project name \"Line 2/3\" contains \"/\": a project name may not contain \" * . / : < > ? @ "
+            "\\ |."},
+        {"plant", ""},
+    };
+    for (const auto& [typed, problem] : cases)
+        EXPECT_EQ(projectFileNameProblem(typed), problem) << typed;
+}
 
 TEST(ChosenProjectFile, AcceptsQvrAndMesInAnyCaseAndRefusesOthers)
 {
@@ -66,7 +94,9 @@ TEST(TargetFileCheck, InvalidNameIsAnErrorForConversionAndAWarningForReadBack)
     EXPECT_FALSE(checkTargetFile(dir, "a.b", TargetFileCaller::ReadFromPanel, prompt));
     ASSERT_EQ(prompt.events.size(), 2u);
     EXPECT_EQ(prompt.events[0].kind, "error");
-    EXPECT_EQ(prompt.events[0].text, "ERR_MISC_01:  Invalid File Name.");
+    EXPECT_EQ(prompt.events[0].text,
+        "ERR_MISC_01:  Invalid File Name.\nThe project name \"a.b\" contains \".\": a project name may not "
+        "contain \" * . / : < > ? @ \\ |.");
     EXPECT_EQ(prompt.events[1].kind, "warn");
 }
 

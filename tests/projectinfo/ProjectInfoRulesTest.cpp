@@ -55,6 +55,14 @@ TEST_F(ProjectInfoRulesTest, ExistingNameIsLoadedWhateverItsLetterCase)
     EXPECT_EQ(acceptProjectName(app, "LINE4", prompt), AcceptNameOutcome::Loaded);
     EXPECT_EQ(app.GetFileName(), "Line4.qvr");
     EXPECT_EQ(app.GetHeader().GetDescription(), "saved notes");
+
+    // An accented capital that older versions left in the file name (Latin-1 bytes, as the
+    // window passes names) still finds its project.
+    app.SetFileName("caf\xC9.qvr");
+    ASSERT_TRUE(SaveProject(app));
+    app.NewProject();
+    EXPECT_EQ(acceptProjectName(app, "CAF\xC9", prompt), AcceptNameOutcome::Loaded);
+    EXPECT_EQ(app.GetFileName(), "caf\xC9.qvr");
 }
 
 TEST_F(ProjectInfoRulesTest, RefusedNamesKeepThePreviousProject)

@@ -114,7 +114,11 @@ TEST(Q7t31Flows, FailuresShowTheirTextsAndSaveNothing)
             {std::string(q7t31::kErrOpenMes) + "\n" + (dir / "MISSING.MES").string() + ": no such file"}},
         {"BAD.MES", "p", {q7t31::kErrStartCharacter, q7t31::kErrConvert}},
         {"NOATTR.MES", "p", {q7t31::kErrSystemAttributes, q7t31::kErrConvert}},
-        {"BAD.MES", "bad/name", {kTextInvalidFileName}},
+        {"BAD.MES", "bad/name",
+            {std::string(kTextInvalidFileName)
+                + "\nThe project name \"bad/name\" contains \"/\": a project name may not contain \" * . / : "
+                  "< > ? "
+                  "@ \\ |."}},
     };
     for (const auto& c : cases) {
         CQVRProApp app;

@@ -26,9 +26,14 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
 ProgramResult runProgramOnTerminal(const std::string& program, const std::vector<std::string>& args,
     const std::map<std::string, std::string>& environment = {});
 
+// qvrctl as above, kept from the machine's own link defaults: no settings file (unless
+// `environment` names an XDG_CONFIG_HOME) and no QVRCTL_LINK, QVRCTL_ADDRESS, QVRCTL_CHECKSUM.
 inline ProgramResult runQvrctl(
-    const std::vector<std::string>& args, const std::map<std::string, std::string>& environment = {})
+    const std::vector<std::string>& args, std::map<std::string, std::string> environment = {})
 {
+    environment.emplace("XDG_CONFIG_HOME", "/nonexistent/qvr-test-config");
+    for (const char* name : {"QVRCTL_LINK", "QVRCTL_ADDRESS", "QVRCTL_CHECKSUM"})
+        environment.emplace(name, "");
     return runProgram("qvrctl", args, environment);
 }
 
