@@ -32,6 +32,7 @@ struct DesktopOptions {
 class FindDialog;
 class FrameMonitorWindow;
 class MessageDetailsDialog;
+class MessageEdits;
 class MessageSender;
 class TextCommandRouter;
 class PreviewWindow;
@@ -48,6 +49,7 @@ public:
 
     MainFrame& frame() { return *m_frame; }
     MessageListForm& messageList() { return *m_messageList; }
+    MessageEdits& edits() { return *m_edits; }
     CQVRProApp& project() { return m_project; }
     qvr::PanelLink& link() { return m_link; }
     const qvr::AppSettings& settings() const { return m_settings; }
@@ -72,6 +74,8 @@ public:
 
 private:
     void connectCommands();
+    // Undo and Redo with the step's name, and the window's modified mark.
+    void connectEditHistory();
     void connectPanelCommands();
     void handle(Command id, void (DesktopApp::*slot)());
     void placeWindow();
@@ -81,8 +85,9 @@ private:
     void updateTitle();
     // Message Preview / Simulate Messages: opens (show) or hides the modeless preview window.
     void showPreview(std::optional<uint16_t> number, bool show);
-    // Find (Ctrl+F in the list, the list's menu): the modeless find window, created once.
-    void showFind();
+    // Find (Ctrl+F in the list, the list's menu) and Replace (Ctrl+H): the modeless find
+    // window on that page, created once.
+    void showFind(bool replace);
     // Message Details on this message (nullopt: a new one): modeless, created once.
     void showMessageDetails(std::optional<uint16_t> number);
     // Setup > Message Defaults: the options new messages start with.
@@ -108,6 +113,8 @@ private:
     QtSettingsStore& m_store;
     DesktopOptions m_options;
     CQVRProApp m_project;
+    // The history of the message database: after the project, before the windows that use it.
+    std::unique_ptr<MessageEdits> m_edits;
     qvr::PanelLink m_link;
     qvr::TransferModeMemory m_transferModes;
     qvr::PlcDriverLoader m_plcDrivers;

@@ -1,6 +1,7 @@
 // The message list's figure, measured and reported (not asserted, so a slow or sanitized run
 // never fails on it): 65,534 messages filled into the shown list, then sorted by every column
 // both ways, each with the selection kept.
+#include "app/MessageEdits.h"
 #include "app/MessageListForm.h"
 #include "app/MessageListModel.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -26,7 +27,8 @@ private slots:
             QVERIFY(app.GetMessages().Add(message) != nullptr);
         }
         qvr::test::ScriptedPrompt prompt;
-        MessageListForm form(app, prompt);
+        MessageEdits edits(app);
+        MessageListForm form(app, edits, prompt);
         form.resize(1000, 600);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
