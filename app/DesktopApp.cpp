@@ -101,6 +101,10 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
     hooks.storeSettings = [this] { storeSettings(); };
     hooks.updateTitle = [this] { updateTitle(); };
     hooks.refreshViews = [this] { refreshViews(); };
+    hooks.pasteImportBuffer = [this] {
+        MessagePasteDialog dialog(m_project, *m_edits, m_prompt, m_frame.get());
+        dialog.exec();
+    };
     m_flows = std::make_unique<ProjectFlows>(m_project, m_prompt, m_progress, std::move(hooks));
     m_frame->setCloseHandler([this] { return closeFrame(); });
     connectCommands();
@@ -132,6 +136,12 @@ void DesktopApp::connectEditHistory()
     QAction* find = m_frame->action(Command::FindMessageString);
     find->setEnabled(true);
     connect(find, &QAction::triggered, this, [this] { showFind(false); });
+    QAction* preview = m_frame->action(Command::MessagePreview);
+    preview->setEnabled(true);
+    connect(preview, &QAction::triggered, this, [this] {
+        const std::vector<uint16_t> selected = m_messageList->selectedNumbers();
+        showPreview(selected.empty() ? std::nullopt : std::optional<uint16_t>(selected.front()), true);
+    });
 }
 
 void DesktopApp::handle(Command id, void (DesktopApp::*slot)())
@@ -159,6 +169,7 @@ void DesktopApp::connectCommands()
     handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
     handle(Command::TransferToMaster, &DesktopApp::transferToMaster);
     handle(Command::CommunicationSetup, &DesktopApp::communicationSetup);
+    handle(Command::ImportMessagesProject, &DesktopApp::importMessagesFromProject);
     handle(Command::MessageDefaults, &DesktopApp::messageDefaults);
     QAction* addEdit = m_frame->action(Command::AddEditMessage);
     addEdit->setEnabled(true);
@@ -320,10 +331,15 @@ void DesktopApp::showPreview(std::optional<uint16_t> number, bool show)
     if (!show || message == nullptr) {
         if (m_preview)
             m_preview->hide();
+        m_messageList->setSimulationRunning(false);
         return;
     }
-    if (!m_preview)
+    if (!m_preview) {
         m_preview = new PreviewWindow(m_project, m_frame.get());
+        // Closed by its own button or key: the simulation is over.
+        connect(m_preview, &QDialog::finished, this, [this] { m_messageList->setSimulationRunning(false); });
+    }
+    m_messageList->setSimulationRunning(true);
     m_preview->showMessage(*message);
     m_preview->show();
     m_preview->raise();
@@ -332,12 +348,11 @@ void DesktopApp::showPreview(std::optional<uint16_t> number, bool show)
 
 void DesktopApp::showFind(bool replace)
 {
-    // The replace page is not there yet: Ctrl+H opens nothing rather than a find page that
-    // looks like it.
-    if (replace || m_project.GetMessages().IsEmpty())
+    if (m_project.GetMessages().IsEmpty())
         return;
     if (!m_find)
-        m_find = new FindDialog(m_project, *m_messageList, m_prompt, m_frame.get());
+        m_find = new FindDialog(m_project, *m_edits, *m_messageList, m_prompt, m_frame.get());
+    m_find->showPage(replace);
     m_find->show();
     m_find->raise();
     m_find->activateWindow();
@@ -590,6 +605,13 @@ void DesktopApp::previewMessages()
 void DesktopApp::previewNetwork()
 {
     m_print->commands.preview(m_frame.get(), m_project, PrintoutKind::Network);
+}
+
+void DesktopApp::importMessagesFromProject()
+{
+    // The file's messages are pasted through the paste dialog: the whole import is one step.
+    m_edits->record(tr("Import Messages"), [this] { return m_flows->ImportFromProject(); });
+    m_progress.finish();
 }
 
 void DesktopApp::printSetup()

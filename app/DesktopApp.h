@@ -106,6 +106,8 @@ private:
     void previewMessages();
     void previewNetwork();
     void printSetup();
+    // Utilities > Import Messages > From Another project file, as one step of the history.
+    void importMessagesFromProject();
     void helpTopics();
     void contextHelp();
     void frameMonitor();

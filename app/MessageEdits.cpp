@@ -163,8 +163,13 @@ qvr::PasteResult MessageEdits::pasteMessages(const qvr::PasteOptions& options, q
 
 bool MessageEdits::record(const QString& name, const std::function<bool()>& change, bool bulk)
 {
-    if (m_busy > 0)
+    if (m_busy > 0) {
+        // Part of a change being recorded: its step takes this one in.
+        std::optional<CMessageList::BulkChange> bracket;
+        if (bulk)
+            bracket.emplace(m_app.GetMessages());
         return change();
+    }
     CMessageList& messages = m_app.GetMessages();
     qvr::MessageListJournal journal;
     const uint64_t generation = m_orderGeneration;

@@ -225,6 +225,11 @@ void MessageListForm::selectNumbers(const std::vector<uint16_t>& numbers)
     }
 }
 
+void MessageListForm::setSimulationRunning(bool running)
+{
+    m_simulate->setChecked(running);
+}
+
 void MessageListForm::sortByColumn(int column)
 {
     m_model->sortByColumn(column);

@@ -53,6 +53,8 @@ public:
     std::vector<uint16_t> selectedNumbers() const;
     // Selects exactly these messages (numbers not in the list ignored); the first is current.
     void selectNumbers(const std::vector<uint16_t>& numbers);
+    // "Simulate Messages" shows as checked while the simulation (the preview window) runs.
+    void setSimulationRunning(bool running);
 
     // The commands of the context menu and the keys.
     void sortByColumn(int column);

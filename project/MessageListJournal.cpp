@@ -55,8 +55,11 @@ void MessageListJournal::MessageAboutToBeChanged(size_t index)
 
 void MessageListJournal::MessageChanged(size_t index)
 {
-    if (!m_changing)
+    // A message stored again unchanged (an editor confirmed without edits) is no change.
+    if (!m_changing || *m_changing == *m_recording->GetAt(index)) {
+        m_changing.reset();
         return;
+    }
     Step step {StepKind::Replace, index, {}, {}, nullptr, nullptr};
     step.before.push_back(std::move(*m_changing));
     step.after.push_back(*m_recording->GetAt(index));

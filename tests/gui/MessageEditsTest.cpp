@@ -7,6 +7,7 @@
 // and at a new project.
 #include "app/MessageEdits.h"
 #include "app/DesktopApp.h"
+#include "app/MessageDetailsDialog.h"
 #include "app/MessageListForm.h"
 #include "app/MessageListModel.h"
 #include "app/MessagePasteDialog.h"
@@ -16,10 +17,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -90,6 +93,16 @@ private:
     std::unique_ptr<MessageListForm> form;
     std::unique_ptr<QAbstractItemModelTester> tester;
     std::filesystem::path folder;
+
+    std::filesystem::path savedProject()
+    {
+        CQVRProApp saved;
+        fillProject(saved);
+        saved.SetFolder(folder.string());
+        saved.SetFileName("plant.qvr");
+        [&] { QVERIFY(qvr::SaveProject(saved)); }();
+        return folder / "plant.qvr";
+    }
 
     void pasteThroughTheDialog(const char* start, const char* choice)
     {
@@ -245,14 +258,7 @@ private slots:
     void theProgramsEditMenuAndModifiedMark()
     {
         QtSettingsStore store(QString::fromStdString((folder / "settings.conf").string()));
-        {
-            CQVRProApp saved;
-            fillProject(saved);
-            saved.SetFolder(folder.string());
-            saved.SetFileName("plant.qvr");
-            QVERIFY(qvr::SaveProject(saved));
-        }
-        DesktopApp desktop(store, DesktopOptions {folder / "plant.qvr", std::nullopt}, &prompt);
+        DesktopApp desktop(store, DesktopOptions {savedProject(), std::nullopt}, &prompt);
         QVERIFY(desktop.start());
         MainFrame& frame = desktop.frame();
         QAction* undo = frame.action(Command::Undo);
@@ -292,18 +298,39 @@ private slots:
         redo->trigger();
         QVERIFY(!frame.isWindowModified());
 
+        // The message editor stores through the history too; confirming it unchanged is no step.
+        auto* details = frame.findChild<MessageDetailsDialog*>();
+        list.selectNumbers({12});
+        QTest::mouseClick(guitest::child<QPushButton>(list, "editMessage"), Qt::LeftButton);
+        details = frame.findChild<MessageDetailsDialog*>();
+        QVERIFY(details != nullptr && details->isVisible());
+        QVERIFY(details->confirm());
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Delete 2 Messages"));
+        guitest::child<QCheckBox>(*details, "centerMessage")->click();
+        QVERIFY(details->confirm());
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Edit Message #12"));
+        QVERIFY(desktop.project().GetMessages().PeekByNumber(12)->GetAttributes().GetCenter());
+        undo->trigger();
+        QVERIFY(!desktop.project().GetMessages().PeekByNumber(12)->GetAttributes().GetCenter());
+        details->close();
+
         // Save As: the project under its new name starts without history.
         list.selectNumbers({10});
         prompt.answers = {PromptAnswer::Yes};
         QTest::keyClick(&list.view(), Qt::Key_Delete);
         const QString copy = QString::fromStdString((folder / "copy.qvr").string());
-        QTimer chooser; // answers the file dialog once it is up
+        // Answers the file dialog once it is up (looked for among all windows: the save's
+        // progress window may come up above it on a slow machine).
+        QTimer chooser;
         connect(&chooser, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                chooser.stop();
-                dialog->selectFile(copy);
-                QMetaObject::invokeMethod(dialog, "accept");
-            }
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(window);
+                    dialog != nullptr && dialog->isVisible()) {
+                    chooser.stop();
+                    dialog->selectFile(copy);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                    return;
+                }
         });
         chooser.start(20);
         frame.action(Command::SaveAs)->trigger();
@@ -316,6 +343,27 @@ private slots:
         QVERIFY(undo->isEnabled());
         desktop.project().NewProject();
         QVERIFY(!undo->isEnabled());
+    }
+
+    // Simulate Messages is checked while the preview window runs the simulation.
+    void simulateMessagesShowsWhetherTheSimulationRuns()
+    {
+        QtSettingsStore store(QString::fromStdString((folder / "settings.conf").string()));
+        DesktopApp desktop(store, DesktopOptions {savedProject(), std::nullopt}, &prompt);
+        QVERIFY(desktop.start());
+        auto* simulate = guitest::child<QPushButton>(desktop.messageList(), "simulateMessages");
+        QVERIFY(simulate->isEnabled() && !simulate->isChecked());
+        desktop.messageList().selectNumbers({2});
+        QTest::mouseClick(simulate, Qt::LeftButton);
+        auto* window = desktop.frame().findChild<QDialog*>(QStringLiteral("previewWindow"));
+        QVERIFY(window != nullptr && window->isVisible());
+        QVERIFY(simulate->isChecked());
+        QTest::mouseClick(simulate, Qt::LeftButton); // toggled off: the window goes
+        QVERIFY(!window->isVisible() && !simulate->isChecked());
+        desktop.frame().action(Command::MessagePreview)->trigger();
+        QVERIFY(window->isVisible() && simulate->isChecked());
+        window->reject(); // closed by the user
+        QVERIFY(!simulate->isChecked());
     }
 };
 

@@ -286,7 +286,7 @@ private slots:
     // alone; past the end the wrap question comes.
     void findNextSelectsTheFoundMessage()
     {
-        FindDialog find(*app, *form, prompt);
+        FindDialog find(*app, *edits, *form, prompt);
         guitest::child<QLineEdit>(find, "findWhat")->setText("ALARM PUMP");
         guitest::child<QRadioButton>(find, "anyWord")->setChecked(true);
         form->selectNumbers({10, 12});
