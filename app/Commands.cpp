@@ -24,6 +24,7 @@ constexpr CommandSpec kCommands[] = {
     {Command::RecentFile, "Recent File", nullptr, K::UnknownKey, nullptr, ""},
     {Command::Exit, "E&xit", "application-exit", K::UnknownKey, nullptr, "Save and quit QVRPro"},
     {Command::Undo, "&Undo", "edit-undo", K::Undo, "Alt+Backspace", "Undo the last change"},
+    {Command::Redo, "&Redo", "edit-redo", K::Redo, "Ctrl+Y", "Redo the change last undone"},
     {Command::Cut, "Cu&t", "edit-cut", K::Cut, "Shift+Del", "Cut the selection"},
     {Command::Copy, "&Copy", "edit-copy", K::Copy, "Ctrl+Ins", "Copy the selection"},
     {Command::Paste, "&Paste", "edit-paste", K::Paste, "Shift+Ins", "Paste"},

@@ -24,6 +24,7 @@ enum class Command {
     Exit,
     // Edit
     Undo,
+    Redo,
     Cut,
     Copy,
     Paste,

@@ -6,6 +6,7 @@
 #include "app/FrameMonitorWindow.h"
 #include "app/Latin1Text.h"
 #include "app/MessageDetailsDialog.h"
+#include "app/MessageEdits.h"
 #include "app/MessagePasteDialog.h"
 #include "app/MessagePropertiesDialog.h"
 #include "app/MessageSender.h"
@@ -35,6 +36,7 @@
 #include <QFileDialog>
 #include <QScreen>
 #include <QStatusBar>
+#include <QUndoStack>
 #include <QWhatsThis>
 
 using namespace qvr;
@@ -55,27 +57,23 @@ struct DesktopApp::PrintState {
 DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserPrompt* prompt)
     : m_store(store)
     , m_options(std::move(options))
+    , m_edits(std::make_unique<MessageEdits>(m_project))
     , m_frame(std::make_unique<MainFrame>())
     , m_boxPrompt(m_frame.get())
     , m_prompt(prompt != nullptr ? *prompt : m_boxPrompt)
     , m_progress(m_frame.get())
     , m_print(std::make_unique<PrintState>())
 {
-    m_messageList = new MessageListForm(m_project, m_prompt);
+    m_messageList = new MessageListForm(m_project, *m_edits, m_prompt);
     m_frame->setClientArea(m_messageList);
     MessageListHooks listHooks;
     listHooks.paste = [this] {
-        MessagePasteDialog dialog(m_project, m_prompt, m_frame.get());
+        MessagePasteDialog dialog(m_project, *m_edits, m_prompt, m_frame.get());
         return dialog.exec() == QDialog::Accepted;
     };
     listHooks.preview
         = [this](std::optional<uint16_t> number, bool simulate) { showPreview(number, simulate); };
-    // The replace page is not there yet: Ctrl+H opens nothing rather than a find page that
-    // looks like it.
-    listHooks.find = [this](bool replace) {
-        if (!replace)
-            showFind();
-    };
+    listHooks.find = [this](bool replace) { showFind(replace); };
     listHooks.editMessage = [this](std::optional<uint16_t> number) { showMessageDetails(number); };
     listHooks.sendMessage = [this](uint16_t number, bool toMaster) {
         if (const CMessage* message = m_project.GetMessages().PeekByNumber(number))
@@ -103,14 +101,47 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
     hooks.storeSettings = [this] { storeSettings(); };
     hooks.updateTitle = [this] { updateTitle(); };
     hooks.refreshViews = [this] { refreshViews(); };
+    hooks.pasteImportBuffer = [this] {
+        MessagePasteDialog dialog(m_project, *m_edits, m_prompt, m_frame.get());
+        dialog.exec();
+    };
     m_flows = std::make_unique<ProjectFlows>(m_project, m_prompt, m_progress, std::move(hooks));
     m_frame->setCloseHandler([this] { return closeFrame(); });
     connectCommands();
+    connectEditHistory();
 }
 
 DesktopApp::~DesktopApp()
 {
     m_frame->setCloseHandler({});
+}
+
+void DesktopApp::connectEditHistory()
+{
+    QUndoStack& stack = m_edits->undoStack();
+    QAction* undo = m_frame->action(Command::Undo);
+    QAction* redo = m_frame->action(Command::Redo);
+    connect(undo, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    const auto named = [](QAction* action, const QString& verb, const QString& step) {
+        action->setText(step.isEmpty() ? verb : verb + QLatin1Char(' ') + step);
+    };
+    connect(&stack, &QUndoStack::undoTextChanged, undo,
+        [=](const QString& step) { named(undo, tr("&Undo"), step); });
+    connect(&stack, &QUndoStack::redoTextChanged, redo,
+        [=](const QString& step) { named(redo, tr("&Redo"), step); });
+    connect(m_edits.get(), &MessageEdits::modifiedChanged, m_frame.get(), &QWidget::setWindowModified);
+    QAction* find = m_frame->action(Command::FindMessageString);
+    find->setEnabled(true);
+    connect(find, &QAction::triggered, this, [this] { showFind(false); });
+    QAction* preview = m_frame->action(Command::MessagePreview);
+    preview->setEnabled(true);
+    connect(preview, &QAction::triggered, this, [this] {
+        const std::vector<uint16_t> selected = m_messageList->selectedNumbers();
+        showPreview(selected.empty() ? std::nullopt : std::optional<uint16_t>(selected.front()), true);
+    });
 }
 
 void DesktopApp::handle(Command id, void (DesktopApp::*slot)())
@@ -138,6 +169,7 @@ void DesktopApp::connectCommands()
     handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
     handle(Command::TransferToMaster, &DesktopApp::transferToMaster);
     handle(Command::CommunicationSetup, &DesktopApp::communicationSetup);
+    handle(Command::ImportMessagesProject, &DesktopApp::importMessagesFromProject);
     handle(Command::MessageDefaults, &DesktopApp::messageDefaults);
     QAction* addEdit = m_frame->action(Command::AddEditMessage);
     addEdit->setEnabled(true);
@@ -190,6 +222,7 @@ bool DesktopApp::openNamedProject(const std::filesystem::path& file)
     m_project.SetFileName(location.fileName);
     if (LoadProject(m_project, false, m_prompt, &m_progress)) {
         m_progress.finish();
+        m_edits->startProject();
         updateTitle();
         return true;
     }
@@ -219,6 +252,7 @@ bool DesktopApp::openProject(bool atStartUp)
     m_progress.finish();
     if (!accepted)
         return false;
+    m_edits->startProject();
     updateTitle();
     refreshViews();
     return true;
@@ -298,20 +332,28 @@ void DesktopApp::showPreview(std::optional<uint16_t> number, bool show)
     if (!show || message == nullptr) {
         if (m_preview)
             m_preview->hide();
+        m_messageList->setSimulationRunning(false);
         return;
     }
-    if (!m_preview)
+    if (!m_preview) {
         m_preview = new PreviewWindow(m_project, m_frame.get());
+        // Closed by its own button or key: the simulation is over.
+        connect(m_preview, &QDialog::finished, this, [this] { m_messageList->setSimulationRunning(false); });
+    }
+    m_messageList->setSimulationRunning(true);
     m_preview->showMessage(*message);
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();
 }
 
-void DesktopApp::showFind()
+void DesktopApp::showFind(bool replace)
 {
+    if (m_project.GetMessages().IsEmpty())
+        return;
     if (!m_find)
-        m_find = new FindDialog(m_project, *m_messageList, m_prompt, m_frame.get());
+        m_find = new FindDialog(m_project, *m_edits, *m_messageList, m_prompt, m_frame.get());
+    m_find->showPage(replace);
     m_find->show();
     m_find->raise();
     m_find->activateWindow();
@@ -357,11 +399,14 @@ void DesktopApp::messageDefaults()
 bool DesktopApp::storeMessage(const CMessage& message)
 {
     std::string error;
-    if (!storeMessageDetails(m_project, message, error)) {
+    const QString step = (m_project.GetMessages().Contains(message.GetNumber()) ? tr("Edit Message #%1")
+                                                                                : tr("Add Message #%1"))
+                             .arg(message.GetNumber());
+    // One step of the edit history; the list hears the change from the database itself.
+    if (!m_edits->record(step, [&] { return storeMessageDetails(m_project, message, error); })) {
         m_prompt.Error(error);
         return false;
     }
-    m_messageList->reload();
     m_messageList->selectNumbers({message.GetNumber()});
     return true;
 }
@@ -416,13 +461,18 @@ std::optional<std::string> DesktopApp::convertQ7t31(const std::filesystem::path&
 
 void DesktopApp::save()
 {
-    m_flows->Save();
+    // A project without a file name is not written (nothing to mark saved).
+    const bool named = !m_project.GetFileName().empty();
+    if (m_flows->Save() && named)
+        m_edits->projectSaved(false);
     m_progress.finish();
 }
 
 void DesktopApp::saveAs()
 {
-    m_flows->SaveAs();
+    // Under its new name the project starts a history of its own.
+    if (m_flows->SaveAs())
+        m_edits->projectSaved(true);
     m_progress.finish();
 }
 
@@ -462,13 +512,6 @@ void DesktopApp::connectInterchangeCommands()
                 m_interchange->importTable(kind, format);
         });
     }
-    QAction* fromProject = m_frame->action(Command::ImportMessagesProject);
-    fromProject->setEnabled(true);
-    connect(fromProject, &QAction::triggered, this, [this] {
-        if (m_flows->ImportFromProject())
-            refreshViews();
-        m_progress.finish();
-    });
 }
 
 void DesktopApp::networkDesign()
@@ -584,6 +627,13 @@ void DesktopApp::previewMessages()
 void DesktopApp::previewNetwork()
 {
     m_print->commands.preview(m_frame.get(), m_project, PrintoutKind::Network);
+}
+
+void DesktopApp::importMessagesFromProject()
+{
+    // The file's messages are pasted through the paste dialog: the whole import is one step.
+    m_edits->record(tr("Import Messages"), [this] { return m_flows->ImportFromProject(); });
+    m_progress.finish();
 }
 
 void DesktopApp::printSetup()

@@ -33,6 +33,7 @@ struct DesktopOptions {
 class FindDialog;
 class FrameMonitorWindow;
 class MessageDetailsDialog;
+class MessageEdits;
 class MessageSender;
 class TextCommandRouter;
 class PreviewWindow;
@@ -50,6 +51,7 @@ public:
     MainFrame& frame() { return *m_frame; }
     MessageListForm& messageList() { return *m_messageList; }
     InterchangeCommands& interchange() { return *m_interchange; }
+    MessageEdits& edits() { return *m_edits; }
     CQVRProApp& project() { return m_project; }
     qvr::PanelLink& link() { return m_link; }
     const qvr::AppSettings& settings() const { return m_settings; }
@@ -74,6 +76,8 @@ public:
 
 private:
     void connectCommands();
+    // Undo and Redo with the step's name, and the window's modified mark.
+    void connectEditHistory();
     void connectPanelCommands();
     void connectInterchangeCommands();
     void handle(Command id, void (DesktopApp::*slot)());
@@ -84,8 +88,9 @@ private:
     void updateTitle();
     // Message Preview / Simulate Messages: opens (show) or hides the modeless preview window.
     void showPreview(std::optional<uint16_t> number, bool show);
-    // Find (Ctrl+F in the list, the list's menu): the modeless find window, created once.
-    void showFind();
+    // Find (Ctrl+F in the list, the list's menu) and Replace (Ctrl+H): the modeless find
+    // window on that page, created once.
+    void showFind(bool replace);
     // Message Details on this message (nullopt: a new one): modeless, created once.
     void showMessageDetails(std::optional<uint16_t> number);
     // Setup > Message Defaults: the options new messages start with.
@@ -104,6 +109,8 @@ private:
     void previewMessages();
     void previewNetwork();
     void printSetup();
+    // Utilities > Import Messages > From Another project file, as one step of the history.
+    void importMessagesFromProject();
     void helpTopics();
     void contextHelp();
     void frameMonitor();
@@ -111,6 +118,8 @@ private:
     QtSettingsStore& m_store;
     DesktopOptions m_options;
     CQVRProApp m_project;
+    // The history of the message database: after the project, before the windows that use it.
+    std::unique_ptr<MessageEdits> m_edits;
     qvr::PanelLink m_link;
     qvr::TransferModeMemory m_transferModes;
     qvr::PlcDriverLoader m_plcDrivers;

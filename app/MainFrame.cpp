@@ -43,7 +43,7 @@ void MainFrame::createActions()
         QList<QKeySequence> keys;
         if (entry.standardKey != QKeySequence::UnknownKey)
             keys += QKeySequence::keyBindings(entry.standardKey);
-        if (entry.shortcut != nullptr)
+        if (entry.shortcut != nullptr && !keys.contains(QKeySequence(QString::fromLatin1(entry.shortcut))))
             keys += QKeySequence(QString::fromLatin1(entry.shortcut));
         action->setShortcuts(keys);
         action->setStatusTip(QString::fromUtf8(entry.tip));
@@ -81,7 +81,10 @@ void MainFrame::createMenus()
     file->addAction(action(Command::Exit));
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    for (Command c : {Command::Undo, Command::Cut, Command::Copy, Command::Paste, Command::FindMessageString})
+    edit->addAction(action(Command::Undo));
+    edit->addAction(action(Command::Redo));
+    edit->addSeparator();
+    for (Command c : {Command::Cut, Command::Copy, Command::Paste, Command::FindMessageString})
         edit->addAction(action(c));
     edit->addSeparator();
     edit->addAction(action(Command::ProjectSummary));
@@ -191,7 +194,8 @@ QToolBar* MainFrame::createDataSetBar()
 
 void MainFrame::setProjectTitle(const QString& fileName)
 {
-    setWindowTitle(QStringLiteral("QVRPro - [%1]").arg(fileName));
+    // "[*]": the modified mark, shown while the project has unsaved changes.
+    setWindowTitle(QStringLiteral("QVRPro - [%1][*]").arg(fileName));
 }
 
 void MainFrame::showProjectSummary(const QString& text)

@@ -1,6 +1,7 @@
 #include "app/MessageListForm.h"
 
 #include "app/Latin1Text.h"
+#include "app/MessageEdits.h"
 #include "app/MessageListModel.h"
 #include "document/MessagePaste.h"
 #include "document/ProjectInfoRules.h"
@@ -45,9 +46,11 @@ ListKey listKeyOf(const QKeyEvent& event)
 
 } // namespace
 
-MessageListForm::MessageListForm(CQVRProApp& app, qvr::IUserPrompt& prompt, QWidget* parent)
+MessageListForm::MessageListForm(
+    CQVRProApp& app, MessageEdits& edits, qvr::IUserPrompt& prompt, QWidget* parent)
     : QWidget(parent)
     , m_app(app)
+    , m_edits(edits)
     , m_prompt(prompt)
     , m_model(new MessageListModel(app, this))
     , m_view(new QTableView(this))
@@ -118,6 +121,10 @@ MessageListForm::MessageListForm(CQVRProApp& app, qvr::IUserPrompt& prompt, QWid
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &MessageListForm::updateCounter);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &MessageListForm::updateCounter);
     connect(m_model, &QAbstractItemModel::modelReset, this, &MessageListForm::updateCounter);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &MessageListForm::rememberSelection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &MessageListForm::restoreSelection);
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &MessageListForm::rememberSelection);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &MessageListForm::restoreSelection);
     connect(m_edit, &QPushButton::clicked, this, [this] {
         if (m_hooks.editMessage)
             m_hooks.editMessage(firstSelectedNumber());
@@ -142,11 +149,26 @@ void MessageListForm::setHooks(MessageListHooks hooks)
 
 void MessageListForm::reload()
 {
-    const std::vector<uint16_t> selected = selectedNumbers();
     m_model->reload();
     updateMaster();
+}
+
+void MessageListForm::rememberSelection()
+{
+    m_keptSelection = selectedNumbers();
+    const int current = m_model->numberAt(m_view->currentIndex().row());
+    m_keptCurrent = current >= 0 ? std::optional<uint16_t>(static_cast<uint16_t>(current)) : std::nullopt;
+}
+
+void MessageListForm::restoreSelection()
+{
+    selectNumbers(m_keptSelection);
+    if (m_keptCurrent && !m_keptSelection.empty())
+        if (const int row = m_model->rowOfNumber(*m_keptCurrent); row >= 0)
+            m_view->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+    m_keptSelection.clear();
+    m_keptCurrent.reset();
     updateSortMark();
-    selectNumbers(selected);
     updateButtons();
 }
 
@@ -203,26 +225,23 @@ void MessageListForm::selectNumbers(const std::vector<uint16_t>& numbers)
     }
 }
 
+void MessageListForm::setSimulationRunning(bool running)
+{
+    m_simulate->setChecked(running);
+}
+
 void MessageListForm::sortByColumn(int column)
 {
-    const std::vector<uint16_t> selected = selectedNumbers();
-    const int current = m_model->numberAt(m_view->currentIndex().row());
-    if (m_model->sortByColumn(column)) {
-        selectNumbers(selected);
-        if (current >= 0 && !selected.empty())
-            m_view->selectionModel()->setCurrentIndex(
-                m_model->index(m_model->rowOfNumber(static_cast<uint16_t>(current)), 0),
-                QItemSelectionModel::NoUpdate);
-    }
+    m_model->sortByColumn(column);
     updateSortMark();
 }
 
 void MessageListForm::deleteSelected()
 {
-    const std::vector<int> rows = selectedRows();
-    if (rows.empty() || !m_prompt.AskYesNo(kDeleteQuestion))
+    const std::vector<uint16_t> numbers = selectedNumbers();
+    if (numbers.empty() || !m_prompt.AskYesNo(kDeleteQuestion))
         return;
-    m_model->removeRowsOf(rows);
+    m_edits.deleteMessages(numbers);
 }
 
 void MessageListForm::copySelected()
@@ -236,10 +255,8 @@ void MessageListForm::copySelected()
 
 void MessageListForm::pasteMessages()
 {
-    if (m_app.GetImportBuffer().IsEmpty() || !m_hooks.paste)
-        return;
-    if (m_hooks.paste())
-        reload();
+    if (!m_app.GetImportBuffer().IsEmpty() && m_hooks.paste)
+        m_hooks.paste();
 }
 
 std::unique_ptr<QMenu> MessageListForm::contextMenu()

@@ -1,9 +1,11 @@
 #pragma once
 // The main window's client area: the message list with "Total Messages: %d" and the master's
 // name above it and the four buttons below it; its context menu, its keys, header sorting,
-// deleting with the question, Copy Messages into the import buffer. The editor, the preview,
-// find/replace, sending and pasting are other windows': the form asks for them through hooks,
-// and a command whose hook is not set stays greyed.
+// deleting with the question, Copy Messages into the import buffer. Deleting goes through the
+// edit history (MessageEdits). The selected messages stay selected whatever reorders or
+// rebuilds the list. The editor, the preview, find/replace, sending and pasting are other
+// windows': the form asks for them through hooks, and a command whose hook is not set stays
+// greyed.
 // [UI thread]
 #include "document/QVRProApp.h"
 #include "project/UserPrompt.h"
@@ -15,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class MessageEdits;
 class MessageListModel;
 class QLabel;
 class QMenu;
@@ -36,18 +39,22 @@ struct MessageListHooks {
 class MessageListForm : public QWidget {
     Q_OBJECT
 public:
-    MessageListForm(CQVRProApp& app, qvr::IUserPrompt& prompt, QWidget* parent = nullptr);
+    MessageListForm(
+        CQVRProApp& app, MessageEdits& edits, qvr::IUserPrompt& prompt, QWidget* parent = nullptr);
 
     void setHooks(MessageListHooks hooks);
     MessageListModel& model() { return *m_model; }
     QTableView& view() { return *m_view; }
 
-    // Rebuilds the list from the database; the messages selected before stay selected.
+    // Rebuilds the list from the database and the labels from the project; the messages
+    // selected before stay selected.
     void reload();
     // Selected message numbers in list order.
     std::vector<uint16_t> selectedNumbers() const;
     // Selects exactly these messages (numbers not in the list ignored); the first is current.
     void selectNumbers(const std::vector<uint16_t>& numbers);
+    // "Simulate Messages" shows as checked while the simulation (the preview window) runs.
+    void setSimulationRunning(bool running);
 
     // The commands of the context menu and the keys.
     void sortByColumn(int column);
@@ -70,8 +77,12 @@ private:
     void updateMaster();
     void updateSortMark();
     void updateButtons();
+    // Around a sort or a rebuild of the model: the selection by message number.
+    void rememberSelection();
+    void restoreSelection();
 
     CQVRProApp& m_app;
+    MessageEdits& m_edits;
     qvr::IUserPrompt& m_prompt;
     MessageListHooks m_hooks;
     MessageListModel* m_model = nullptr;
@@ -82,4 +93,6 @@ private:
     QPushButton* m_delete = nullptr;
     QPushButton* m_properties = nullptr;
     QPushButton* m_simulate = nullptr;
+    std::vector<uint16_t> m_keptSelection;
+    std::optional<uint16_t> m_keptCurrent;
 };

@@ -60,6 +60,12 @@ MessageListModel::MessageListModel(CQVRProApp& app, QObject* parent)
     : QAbstractTableModel(parent)
     , m_app(app)
 {
+    m_app.GetMessages().AddObserver(this);
+}
+
+MessageListModel::~MessageListModel()
+{
+    m_app.GetMessages().RemoveObserver(this);
 }
 
 int MessageListModel::rowCount(const QModelIndex& parent) const
@@ -134,23 +140,7 @@ bool MessageListModel::sortByColumn(int column)
     const int key = sortKeyOfColumn(column);
     if (key < 0 || rowCount() < 2)
         return false;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // Persistent indexes follow their message: remember each by number, find it again after.
-    const QModelIndexList before = persistentIndexList();
-    std::vector<int> numbers;
-    numbers.reserve(static_cast<size_t>(before.size()));
-    for (const QModelIndex& index : before)
-        numbers.push_back(numberAt(index.row()));
     const bool sorted = m_app.SortMessages(key);
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        const int number = numbers[static_cast<size_t>(i)];
-        const int row = number < 0 ? -1 : rowOfNumber(static_cast<uint16_t>(number));
-        after.push_back(row < 0 ? QModelIndex() : index(row, before[i].column()));
-    }
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     return sorted;
 }
@@ -171,24 +161,88 @@ int MessageListModel::rowOfNumber(uint16_t number) const
     return static_cast<int>(m_app.GetMessages().IndexOfNumber(number));
 }
 
-void MessageListModel::removeRowsOf(std::span<const int> rows)
+void MessageListModel::MessagesAboutToBeInserted(size_t first, size_t count)
 {
-    std::vector<int> sorted(rows.begin(), rows.end());
-    std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    std::erase_if(sorted, [this](int row) { return row < 0 || row >= rowCount(); });
-    // From the bottom up, one contiguous run at a time, so the rows above keep their indexes.
-    CMessageList& messages = m_app.GetMessages();
-    for (size_t i = 0; i < sorted.size();) {
-        size_t j = i;
-        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] - 1)
-            ++j;
-        const int last = sorted[i];
-        const int first = sorted[j];
-        beginRemoveRows({}, first, last);
-        for (int row = last; row >= first; --row)
-            messages.RemoveAt(static_cast<size_t>(row));
+    if (!m_inBulk)
+        beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + count - 1));
+}
+
+void MessageListModel::MessagesInserted(size_t, size_t)
+{
+    if (!m_inBulk)
+        endInsertRows();
+}
+
+void MessageListModel::MessagesAboutToBeRemoved(size_t first, size_t count)
+{
+    if (!m_inBulk)
+        beginRemoveRows({}, static_cast<int>(first), static_cast<int>(first + count - 1));
+}
+
+void MessageListModel::MessagesRemoved(size_t, size_t)
+{
+    if (!m_inBulk)
         endRemoveRows();
-        i = j + 1;
+}
+
+void MessageListModel::MessageChanged(size_t index)
+{
+    if (!m_inBulk)
+        emit dataChanged(
+            this->index(static_cast<int>(index), 0), this->index(static_cast<int>(index), ColumnCount - 1));
+}
+
+// Persistent indexes (the selection, the current row) follow their message: each is remembered
+// by number and found again after the sort.
+void MessageListModel::MessagesAboutToBeReordered()
+{
+    if (m_inBulk)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_sortedIndexes = persistentIndexList();
+    m_sortedNumbers.clear();
+    m_sortedNumbers.reserve(static_cast<size_t>(m_sortedIndexes.size()));
+    for (const QModelIndex& index : m_sortedIndexes)
+        m_sortedNumbers.push_back(numberAt(index.row()));
+}
+
+void MessageListModel::MessagesReordered()
+{
+    if (m_inBulk)
+        return;
+    QModelIndexList after;
+    after.reserve(m_sortedIndexes.size());
+    for (qsizetype i = 0; i < m_sortedIndexes.size(); ++i) {
+        const int number = m_sortedNumbers[static_cast<size_t>(i)];
+        const int row = number < 0 ? -1 : rowOfNumber(static_cast<uint16_t>(number));
+        after.push_back(row < 0 ? QModelIndex() : index(row, m_sortedIndexes[i].column()));
     }
+    changePersistentIndexList(m_sortedIndexes, after);
+    m_sortedIndexes.clear();
+    m_sortedNumbers.clear();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void MessageListModel::ListAboutToBeReset()
+{
+    if (!m_inBulk)
+        beginResetModel();
+}
+
+void MessageListModel::ListReset()
+{
+    if (!m_inBulk)
+        endResetModel();
+}
+
+void MessageListModel::BulkChangeBegun()
+{
+    beginResetModel();
+    m_inBulk = true;
+}
+
+void MessageListModel::BulkChangeEnded()
+{
+    m_inBulk = false;
+    endResetModel();
 }

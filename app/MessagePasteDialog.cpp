@@ -1,6 +1,7 @@
 #include "app/MessagePasteDialog.h"
 
 #include "app/Latin1Text.h"
+#include "app/MessageEdits.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -13,9 +14,11 @@
 
 using namespace qvr::pastetext;
 
-MessagePasteDialog::MessagePasteDialog(CQVRProApp& app, qvr::IUserPrompt& prompt, QWidget* parent)
+MessagePasteDialog::MessagePasteDialog(
+    CQVRProApp& app, MessageEdits& edits, qvr::IUserPrompt& prompt, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
+    , m_edits(edits)
     , m_prompt(prompt)
     , m_start(new QLineEdit(this))
     , m_plan(new QTableWidget(this))
@@ -94,7 +97,7 @@ void MessagePasteDialog::accept()
     options.overwrite = m_overwrite->isChecked() ? qvr::PasteOverwrite::Overwrite
         : m_skip->isChecked()                    ? qvr::PasteOverwrite::Skip
                                                  : qvr::PasteOverwrite::Confirm;
-    m_result = qvr::pasteMessages(m_app, options, m_prompt);
+    m_result = m_edits.pasteMessages(options, m_prompt);
     if (!m_result.done) {
         m_start->setFocus();
         m_start->selectAll();

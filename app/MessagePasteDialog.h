@@ -1,12 +1,14 @@
 #pragma once
 // "Message Paste": the start number, the list of what goes where and the three choices for
 // numbers in use; OK pastes the import buffer through the core's paste, which shows its own
-// refusal (the dialog then stays open) and questions.
+// refusal (the dialog then stays open) and questions. The paste is one step of the edit
+// history.
 // [UI thread]
 #include "document/MessagePaste.h"
 
 #include <QDialog>
 
+class MessageEdits;
 class QLineEdit;
 class QRadioButton;
 class QTableWidget;
@@ -14,7 +16,8 @@ class QTableWidget;
 class MessagePasteDialog : public QDialog {
     Q_OBJECT
 public:
-    MessagePasteDialog(CQVRProApp& app, qvr::IUserPrompt& prompt, QWidget* parent = nullptr);
+    MessagePasteDialog(
+        CQVRProApp& app, MessageEdits& edits, qvr::IUserPrompt& prompt, QWidget* parent = nullptr);
 
     // What the last OK did (done false until a paste went through).
     const qvr::PasteResult& result() const { return m_result; }
@@ -26,6 +29,7 @@ private:
     void showPlan();
 
     CQVRProApp& m_app;
+    MessageEdits& m_edits;
     qvr::IUserPrompt& m_prompt;
     QLineEdit* m_start = nullptr;
     QTableWidget* m_plan = nullptr;

@@ -88,15 +88,19 @@ PasteResult pasteMessages(CQVRProApp& app, const PasteOptions& options, IUserPro
     for (const CMessage& source : buffer.Messages()) {
         CMessage copy(source);
         copy.SetNumber(targetNumber(source, options.startNumber, index++));
-        CMessage* existing = messages.FindByNumber(copy.GetNumber());
-        if (existing) {
+        const int64_t existing = messages.IndexOfNumber(copy.GetNumber());
+        if (existing != CMessageList::kNoPosition) {
+            const auto at = static_cast<size_t>(existing);
             const bool replace = options.overwrite == PasteOverwrite::Overwrite
-                || (options.overwrite == PasteOverwrite::Confirm && confirmReplace(*existing, copy, prompt));
+                || (options.overwrite == PasteOverwrite::Confirm
+                    && confirmReplace(*messages.GetAt(at), copy, prompt));
             if (!replace) {
                 ++result.skipped;
                 continue;
             }
-            *existing = copy;
+            // Through the list, so that its views and the edit history see the change.
+            messages.ReplaceAt(at, copy);
+            messages.SetCurrentIndex(at);
             ++result.replaced;
         } else {
             messages.Add(copy);

@@ -27,6 +27,8 @@ void takeMessages(CMessageList& from, CMessageList& to)
         taken[i] = std::make_unique<CMessage>(*from.GetAt(i));
         from.RemoveAt(i);
     }
+    // Views of `to` hear one bulk change rather than one insertion per message.
+    CMessageList::BulkChange bulk(to);
     to.RemoveAll();
     to.SetSortState(from.GetSortKey(), from.IsAscending());
     to.Reserve(taken.size());

@@ -11,7 +11,9 @@ CMessageList& CMessageList::operator=(const CMessageList& other)
 {
     if (this == &other)
         return *this;
-    RemoveAll();
+    notify(&qvr::IMessageListObserver::ListAboutToBeReset);
+    m_messages.clear();
+    m_byNumber.clear();
     m_messages.reserve(other.m_messages.size());
     for (const auto& message : other.m_messages) {
         m_messages.push_back(std::make_unique<CMessage>(*message));
@@ -21,6 +23,7 @@ CMessageList& CMessageList::operator=(const CMessageList& other)
     m_ascending = other.m_ascending;
     m_numberOrdered = checkNumberOrder();
     m_currentIndex = kNoPosition;
+    notify(&qvr::IMessageListObserver::ListReset);
     return *this;
 }
 
@@ -50,10 +53,55 @@ CMessage* CMessageList::Add(std::unique_ptr<CMessage> message)
     if (m_sortKey != qvr::kSortByNumber && m_numberOrdered && !m_messages.empty())
         m_numberOrdered = inNumberOrder(*m_messages.back(), *message);
     CMessage* added = message.get();
+    notify(&qvr::IMessageListObserver::MessagesAboutToBeInserted, at, size_t {1});
     m_messages.insert(m_messages.begin() + static_cast<std::ptrdiff_t>(at), std::move(message));
     m_byNumber.emplace(added->GetNumber(), added);
     m_currentIndex = static_cast<int64_t>(at);
+    notify(&qvr::IMessageListObserver::MessagesInserted, at, size_t {1});
     return added;
+}
+
+bool CMessageList::InsertAt(size_t index, std::span<const CMessage> messages)
+{
+    if (index > m_messages.size() || messages.size() > kMaxMessages - m_messages.size())
+        return false;
+    std::unordered_map<uint16_t, bool> incoming;
+    for (const CMessage& message : messages)
+        if (Contains(message.GetNumber()) || !incoming.emplace(message.GetNumber(), true).second)
+            return false;
+    if (messages.empty())
+        return true;
+    const size_t count = messages.size();
+    notify(&qvr::IMessageListObserver::MessagesAboutToBeInserted, index, count);
+    std::vector<std::unique_ptr<CMessage>> copies;
+    copies.reserve(count);
+    for (const CMessage& message : messages) {
+        copies.push_back(std::make_unique<CMessage>(message));
+        m_byNumber.emplace(message.GetNumber(), copies.back().get());
+    }
+    m_messages.insert(m_messages.begin() + static_cast<std::ptrdiff_t>(index),
+        std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
+    if (m_currentIndex != kNoPosition && m_currentIndex >= static_cast<int64_t>(index))
+        m_currentIndex += static_cast<int64_t>(count);
+    recheckNumberOrderAround(index, index + count - 1);
+    notify(&qvr::IMessageListObserver::MessagesInserted, index, count);
+    return true;
+}
+
+// The messages first..last are new or changed: the list stays in number order only when they
+// are in order among themselves and with their neighbours. (Losing the order is for good: only
+// a full check after a sort or a rebuild finds it again.)
+void CMessageList::recheckNumberOrderAround(size_t first, size_t last)
+{
+    if (!m_numberOrdered)
+        return;
+    const size_t from = first == 0 ? 0 : first - 1;
+    const size_t to = std::min(last + 1, m_messages.size() - 1);
+    for (size_t i = from; i < to; ++i)
+        if (!inNumberOrder(*m_messages[i], *m_messages[i + 1])) {
+            m_numberOrdered = false;
+            return;
+        }
 }
 
 // Rule 3: before the first message with a larger (ascending) or smaller (descending) number.
@@ -129,15 +177,26 @@ int32_t CMessageList::GetHighestNumber() const
 
 bool CMessageList::RemoveAt(size_t index)
 {
-    if (index >= m_messages.size())
+    return RemoveRange(index, 1);
+}
+
+bool CMessageList::RemoveRange(size_t first, size_t count)
+{
+    if (first >= m_messages.size() || count == 0 || count > m_messages.size() - first)
         return false;
-    m_byNumber.erase(m_messages[index]->GetNumber());
-    m_messages.erase(m_messages.begin() + static_cast<std::ptrdiff_t>(index));
-    const auto removed = static_cast<int64_t>(index);
-    if (m_currentIndex == removed)
+    notify(&qvr::IMessageListObserver::MessagesAboutToBeRemoved, first, count);
+    const auto begin = m_messages.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = begin + static_cast<std::ptrdiff_t>(count);
+    for (auto it = begin; it != end; ++it)
+        m_byNumber.erase((*it)->GetNumber());
+    m_messages.erase(begin, end);
+    const auto from = static_cast<int64_t>(first);
+    const auto past = static_cast<int64_t>(first + count);
+    if (m_currentIndex >= from && m_currentIndex < past)
         m_currentIndex = kNoPosition;
-    else if (m_currentIndex > removed)
-        --m_currentIndex;
+    else if (m_currentIndex >= past)
+        m_currentIndex -= static_cast<int64_t>(count);
+    notify(&qvr::IMessageListObserver::MessagesRemoved, first, count);
     return true;
 }
 
@@ -149,10 +208,16 @@ bool CMessageList::RemoveByNumber(uint16_t number)
 
 void CMessageList::RemoveAll()
 {
+    if (m_messages.empty()) {
+        m_currentIndex = kNoPosition;
+        return;
+    }
+    notify(&qvr::IMessageListObserver::ListAboutToBeReset);
     m_messages.clear();
     m_byNumber.clear();
     m_numberOrdered = true;
     m_currentIndex = kNoPosition;
+    notify(&qvr::IMessageListObserver::ListReset);
 }
 
 bool CMessageList::SetNumberAt(size_t index, int64_t number, bool allowReserved)
@@ -165,16 +230,32 @@ bool CMessageList::SetNumberAt(size_t index, int64_t number, bool allowReserved)
         return true;
     if (number >= 0 && number <= CMessage::kReservedNumber && Contains(static_cast<uint16_t>(number)))
         return false;
-    if (!message->SetNumber(number, allowReserved))
+    CMessage renumbered(*message);
+    if (!renumbered.SetNumber(number, allowReserved)) {
+        message->SetLastError(renumbered.GetLastError());
         return false;
-    m_byNumber.erase(old);
-    m_byNumber.emplace(message->GetNumber(), message);
-    if (m_numberOrdered) {
-        const bool afterPrevious = index == 0 || inNumberOrder(*m_messages[index - 1], *message);
-        const bool beforeNext
-            = index + 1 == m_messages.size() || inNumberOrder(*message, *m_messages[index + 1]);
-        m_numberOrdered = afterPrevious && beforeNext;
     }
+    return ReplaceAt(index, renumbered);
+}
+
+bool CMessageList::ReplaceAt(size_t index, const CMessage& message)
+{
+    CMessage* held = GetAt(index);
+    if (held == nullptr)
+        return false;
+    const uint16_t old = held->GetNumber();
+    const uint16_t number = message.GetNumber();
+    if (number != old && Contains(number))
+        return false;
+    notify(&qvr::IMessageListObserver::MessageAboutToBeChanged, index);
+    if (held != &message)
+        *held = message;
+    if (number != old) {
+        m_byNumber.erase(old);
+        m_byNumber.emplace(number, held);
+        recheckNumberOrderAround(index, index);
+    }
+    notify(&qvr::IMessageListObserver::MessageChanged, index);
     return true;
 }
 
@@ -194,12 +275,14 @@ bool CMessageList::Sort(int32_t key, const qvr::MessageSortContext& context)
 
 void CMessageList::Resort(const qvr::MessageSortContext& context)
 {
+    notify(&qvr::IMessageListObserver::MessagesAboutToBeReordered);
     const CMessage* current = GetCurrent();
     if (m_sortKey == qvr::kSortByNumber)
         sortByNumber();
     else
         sortByText(m_sortKey, context);
     afterReorder(current);
+    notify(&qvr::IMessageListObserver::MessagesReordered);
 }
 
 void CMessageList::sortByNumber()
@@ -264,4 +347,28 @@ bool CMessageList::SetCurrentIndex(size_t index)
         return false;
     m_currentIndex = static_cast<int64_t>(index);
     return true;
+}
+
+void CMessageList::AddObserver(qvr::IMessageListObserver* observer)
+{
+    if (observer != nullptr
+        && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void CMessageList::RemoveObserver(qvr::IMessageListObserver* observer)
+{
+    std::erase(m_observers, observer);
+}
+
+void CMessageList::BeginBulkChange()
+{
+    if (m_bulkDepth++ == 0)
+        notify(&qvr::IMessageListObserver::BulkChangeBegun);
+}
+
+void CMessageList::EndBulkChange()
+{
+    if (m_bulkDepth > 0 && --m_bulkDepth == 0)
+        notify(&qvr::IMessageListObserver::BulkChangeEnded);
 }

@@ -9,22 +9,25 @@
 //   4. sorting by the current key flips the direction; sorting by a new key sets it, ascending;
 //   5. a current position for the editor: adding moves it to the new message, a lookup by
 //      number to the message found.
-// For views over the list (the desktop's list model): the list sends no notifications. A view
-// reads it by index and rebuilds itself after each change made through it (a reset point):
-// Add and Sort/Resort may move every message to another index; RemoveAt(i) moves only the
-// messages after i, one place up; SetNumberAt keeps every index. A message's address stays
-// valid until it is removed, so a view may keep a message's number, never its index. Reads
-// for a view are the const ones (PeekByNumber, IndexOfNumber, GetAt): FindByNumber moves the
-// editor's current position.
-// A message held by the list is renumbered through SetNumberAt, never through its own setter:
-// the list indexes its messages by number.
+// For views over the list (the desktop's list model, the undo history): observers hear every
+// change made through the list's own functions (MessageListObserver.h says what each news
+// means). Which indexes survive: Add, InsertAt and RemoveAt/RemoveRange move only the messages
+// after the place of the change; ReplaceAt and SetNumberAt keep every index; Sort/Resort may
+// move every message (one "reordered" news); RemoveAll and assignment replace the list (one
+// "reset" news). A message's address stays valid until it is removed, so a view may keep a
+// message's number or address across a sort, never its index. A change made through a message
+// pointer (GetAt, FindByNumber) is not seen: a list with observers is changed through ReplaceAt.
+// Reads for a view are the const ones (PeekByNumber, IndexOfNumber, GetAt): FindByNumber moves
+// the editor's current position.
 // [UI thread]: the list and its messages belong to the project (or to a load's temporaries).
 #include "project/Message.h"
+#include "project/MessageListObserver.h"
 #include "project/MessageSortKeys.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -82,7 +85,8 @@ public:
     CMessageList() = default;
     virtual ~CMessageList() = default;
     // Deep copy: empties the target, appends a copy of every source message in source order,
-    // then copies the sort key and direction. The current position is cleared.
+    // then copies the sort key and direction. The current position is cleared. Observers are
+    // not copied: the target keeps its own and hears one reset.
     CMessageList(const CMessageList& other);
     CMessageList& operator=(const CMessageList& other);
 
@@ -114,8 +118,16 @@ public:
     // Highest message number, or -1 for an empty list.
     int32_t GetHighestNumber() const;
 
+    // Puts copies of these messages at index (0..count), in this order, whatever the sort key:
+    // how a removal is taken back. False (list unchanged) when index is past the end, the list
+    // would overflow, or a number is present already or given twice.
+    bool InsertAt(size_t index, std::span<const CMessage> messages);
+
     // Removes and deletes one message; false when index is out of range / number absent.
     bool RemoveAt(size_t index);
+    // Removes `count` messages from `first` on; false (list unchanged) when the range does not
+    // lie within the list.
+    bool RemoveRange(size_t first, size_t count);
     bool RemoveByNumber(uint16_t number);
     // Deletes every message; the sort key and direction stay.
     void RemoveAll();
@@ -131,6 +143,11 @@ public:
     // has the number, or when the number is out of range (the message's last error then holds
     // ERR_MSG_01). The message keeps its place in the list.
     bool SetNumberAt(size_t index, int64_t number, bool allowReserved = false);
+
+    // Gives the message at index the content of `message`, number included; it keeps its place
+    // and its address. False (unchanged) when index is out of range or another message has the
+    // number.
+    bool ReplaceAt(size_t index, const CMessage& message);
 
     // Rule 4, then orders the list by the key and direction. False (nothing changed) for a key
     // outside 0..9. See MessageSortKeys.h for what each key compares.
@@ -149,7 +166,39 @@ public:
     bool SetCurrentIndex(size_t index);
     void ClearCurrent() { m_currentIndex = kNoPosition; }
 
+    // Observers are not owned; each must be removed before it dies. Adding one twice has no
+    // further effect.
+    void AddObserver(qvr::IMessageListObserver* observer);
+    void RemoveObserver(qvr::IMessageListObserver* observer);
+
+    // A series of changes that observers may take as one (a load, an import): they hear
+    // BulkChangeBegun before the first and BulkChangeEnded after the last. Brackets nest; only
+    // the outermost one is announced.
+    void BeginBulkChange();
+    void EndBulkChange();
+    class BulkChange {
+    public:
+        explicit BulkChange(CMessageList& list)
+            : m_list(list)
+        {
+            m_list.BeginBulkChange();
+        }
+        ~BulkChange() { m_list.EndBulkChange(); }
+        BulkChange(const BulkChange&) = delete;
+        BulkChange& operator=(const BulkChange&) = delete;
+
+    private:
+        CMessageList& m_list;
+    };
+
 private:
+    template<typename... Args> void notify(void (qvr::IMessageListObserver::*news)(Args...), Args... args)
+    {
+        for (qvr::IMessageListObserver* observer : m_observers)
+            (observer->*news)(args...);
+    }
+    // The number-order flag after the messages first..last (inclusive) changed or arrived.
+    void recheckNumberOrderAround(size_t first, size_t last);
     size_t insertPosition(uint16_t number) const;
     bool inNumberOrder(const CMessage& before, const CMessage& after) const;
     bool checkNumberOrder() const;
@@ -164,4 +213,6 @@ private:
     // The list is in number order for the current direction: inserts can search by halves.
     bool m_numberOrdered = true;
     int64_t m_currentIndex = kNoPosition;
+    std::vector<qvr::IMessageListObserver*> m_observers;
+    int m_bulkDepth = 0;
 };

@@ -57,7 +57,7 @@ private slots:
     void opensTheNamedProjectWithItsTitle()
     {
         auto desktop = startWith(makeProject("plant.qvr"));
-        QCOMPARE(desktop->frame().windowTitle(), QStringLiteral("QVRPro - [plant.qvr]"));
+        QCOMPARE(desktop->frame().windowTitle(), QStringLiteral("QVRPro - [plant.qvr][*]"));
         QCOMPARE(desktop->project().GetHeader().GetDescription(), std::string("kept notes"));
         // A first run opens maximised.
         QVERIFY(desktop->frame().isMaximized());

@@ -1,6 +1,8 @@
 // The message list's figure, measured and reported (not asserted, so a slow or sanitized run
 // never fails on it): 65,534 messages filled into the shown list, then sorted by every column
-// both ways, each with the selection kept.
+// both ways, each with the selection kept; then the edit history on that list: deleting every
+// message, undo and redo, and a Replace-All-sized edit of every tenth message.
+#include "app/MessageEdits.h"
 #include "app/MessageListForm.h"
 #include "app/MessageListModel.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -9,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTest>
+#include <QUndoStack>
+
+#include <functional>
 
 class MessageListFiguresTest : public QObject {
     Q_OBJECT
@@ -26,7 +31,8 @@ private slots:
             QVERIFY(app.GetMessages().Add(message) != nullptr);
         }
         qvr::test::ScriptedPrompt prompt;
-        MessageListForm form(app, prompt);
+        MessageEdits edits(app);
+        MessageListForm form(app, edits, prompt);
         form.resize(1000, 600);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -54,6 +60,36 @@ private slots:
             }
         }
         qInfo("65,534 messages: fill %lld ms, slowest sort %lld ms (target under 200 ms each)", fill, worst);
+
+        const auto timed = [&](const char* what, const std::function<void()>& work) {
+            clock.restart();
+            work();
+            QApplication::processEvents();
+            qInfo("%s: %lld ms", what, clock.elapsed());
+        };
+        std::vector<uint16_t> all;
+        for (const CMessage& m : app.GetMessages().Messages())
+            all.push_back(m.GetNumber());
+        timed("edit every tenth message (one step)", [&] {
+            edits.record(
+                QStringLiteral("Replace All"),
+                [&] {
+                    for (size_t i = 0; i < all.size(); i += 10) {
+                        CMessage changed = *app.GetMessages().GetAt(i);
+                        changed.SetText("CHANGED\xFF");
+                        app.GetMessages().ReplaceAt(i, changed);
+                    }
+                    return true;
+                },
+                true);
+        });
+        timed("undo it", [&] { edits.undoStack().undo(); });
+        timed("delete all 65,534 messages", [&] { edits.deleteMessages(all); });
+        QCOMPARE(form.model().rowCount(), 0);
+        timed("undo the delete", [&] { edits.undoStack().undo(); });
+        QCOMPARE(form.model().rowCount(), 65534);
+        timed("redo the delete", [&] { edits.undoStack().redo(); });
+        timed("undo again", [&] { edits.undoStack().undo(); });
     }
 };
 

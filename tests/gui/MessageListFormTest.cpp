@@ -3,6 +3,7 @@
 // the context menu's enabling rules and the list's keys, driven through the real widgets.
 #include "app/MessageListForm.h"
 #include "app/FindDialog.h"
+#include "app/MessageEdits.h"
 #include "app/MessageListModel.h"
 #include "app/MessagePasteDialog.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -88,6 +89,7 @@ class MessageListFormTest : public QObject {
 
 private:
     std::unique_ptr<CQVRProApp> app;
+    std::unique_ptr<MessageEdits> edits;
     qvr::test::ScriptedPrompt prompt;
     std::unique_ptr<MessageListForm> form;
 
@@ -96,9 +98,17 @@ private slots:
     {
         app = std::make_unique<CQVRProApp>();
         fillRichProject(*app);
+        edits = std::make_unique<MessageEdits>(*app);
         prompt = {};
-        form = std::make_unique<MessageListForm>(*app, prompt);
+        form = std::make_unique<MessageListForm>(*app, *edits, prompt);
         form->resize(1250, 300);
+    }
+    // The form and the history watch the project's list: they go first.
+    void cleanup()
+    {
+        form.reset();
+        edits.reset();
+        app.reset();
     }
 
     void modelPassesTheTester()
@@ -108,7 +118,8 @@ private slots:
         for (int column = 0; column < MessageListModel::ColumnCount; ++column)
             form->sortByColumn(column);
         form->selectNumbers({2, 10});
-        form->model().removeRowsOf(std::vector<int> {1, 3});
+        const uint16_t gone[] = {2, 10};
+        QCOMPARE(edits->deleteMessages(gone), size_t(2));
         form->reload();
         QCOMPARE(form->model().rowCount(), 3);
     }
@@ -183,7 +194,8 @@ private slots:
 
         CQVRProApp single;
         QVERIFY(single.GetMessages().Add(message(7, "ONE", 0, 0)) != nullptr);
-        MessageListForm one(single, prompt);
+        MessageEdits singleEdits(single);
+        MessageListForm one(single, singleEdits, prompt);
         one.view().horizontalHeader()->sectionClicked(1);
         QCOMPARE(single.GetMessages().GetSortKey(), 0);
         QVERIFY(single.GetMessages().IsAscending());
@@ -244,7 +256,7 @@ private slots:
         form->copySelected();
         MessageListHooks hooks;
         hooks.paste = [&] {
-            MessagePasteDialog dialog(*app, prompt);
+            MessagePasteDialog dialog(*app, *edits, prompt);
             auto* start = guitest::child<QLineEdit>(dialog, "startNumber");
             start->setText("abc");
             dialog.accept(); // refused: stays open, nothing pasted
@@ -274,7 +286,7 @@ private slots:
     // alone; past the end the wrap question comes.
     void findNextSelectsTheFoundMessage()
     {
-        FindDialog find(*app, *form, prompt);
+        FindDialog find(*app, *edits, *form, prompt);
         guitest::child<QLineEdit>(find, "findWhat")->setText("ALARM PUMP");
         guitest::child<QRadioButton>(find, "anyWord")->setChecked(true);
         form->selectNumbers({10, 12});
@@ -291,9 +303,9 @@ private slots:
 
     void contextMenuEnablingRules()
     {
-        int edits = 0;
+        int editRequests = 0;
         MessageListHooks hooks;
-        hooks.editMessage = [&](std::optional<uint16_t>) { ++edits; };
+        hooks.editMessage = [&](std::optional<uint16_t>) { ++editRequests; };
         hooks.sendMessage = [](uint16_t, bool) {};
         hooks.paste = [] { return false; };
         form->setHooks(hooks);

@@ -58,7 +58,7 @@ private slots:
         QApplication::processEvents();
         const qint64 usableAfter = clock.elapsed();
         QCOMPARE(desktop.project().GetMessages().GetCount(), size_t(65534));
-        QCOMPARE(desktop.frame().windowTitle(), QStringLiteral("QVRPro - [big.qvr]"));
+        QCOMPARE(desktop.frame().windowTitle(), QStringLiteral("QVRPro - [big.qvr][*]"));
         qInfo("start with 65,534 messages to a usable main window: %lld ms", usableAfter);
     }
 };
