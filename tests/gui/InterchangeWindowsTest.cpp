@@ -131,7 +131,7 @@ private slots:
         const auto file = folder / "many.csv";
         {
             CQVRProApp big;
-            for (uint16_t n = 1; n <= 20000; ++n)
+            for (uint16_t n = 1; n <= 60000; ++n)
                 big.GetMessages().Add(test::plainMessage(n, "ROW " + std::to_string(n)));
             QCOMPARE(commandsFor(big, file).exportTable(TableKind::Messages, TableFormat::Csv),
                 TableOutcome::Done);
@@ -139,13 +139,19 @@ private slots:
         CQVRProApp target;
         target.GetImportBuffer().Add(test::plainMessage(7, "WAITING"));
         QString statusWhenCancelled;
-        QTimer::singleShot(0, [&] {
+        // The window handles its events only every so often, so the cancel waits for the first
+        // chance; a timer that lives in this scope cannot fire into a later test.
+        QTimer canceller;
+        canceller.setInterval(0);
+        QObject::connect(&canceller, &QTimer::timeout, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* window = qobject_cast<TableProgressWindow*>(w); window && window->isVisible()) {
                     statusWhenCancelled = window->status();
                     window->reject();
+                    canceller.stop();
                 }
         });
+        canceller.start();
         int refreshed = 0;
         const TableImportResult result
             = commandsFor(target, file, &refreshed).importTable(TableKind::Messages, TableFormat::Csv);
