@@ -319,10 +319,6 @@ private slots:
         QVERIFY(undo->isEnabled());
         desktop.project().NewProject();
         QVERIFY(!undo->isEnabled());
-        // Save As through the real file dialog hung in a clean build under the offscreen
-        // platform (the dialog never came up to be answered); until that is understood the
-        // check is skipped rather than left to hang the suite.
-        QSKIP("Save As through the file dialog: not answered under the offscreen platform");
         // Save As: the project under its new name starts without history.
         list.selectNumbers({10});
         prompt.answers = {PromptAnswer::Yes};
@@ -336,8 +332,15 @@ private slots:
                 if (auto* dialog = qobject_cast<QFileDialog*>(window);
                     dialog != nullptr && dialog->isVisible()) {
                     chooser.stop();
-                    dialog->selectFile(copy);
+                    // Typed into the name field as a user would: selectFile() leaves that
+                    // field alone while it has the focus, and the dialog would then stay up
+                    // with the folder as its only choice.
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(name != nullptr);
+                    name->setText(copy);
                     QMetaObject::invokeMethod(dialog, "accept");
+                    if (dialog->isVisible())
+                        dialog->reject(); // never left hanging: the checks below then fail
                     return;
                 }
         });
