@@ -75,6 +75,7 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
         = [this](std::optional<uint16_t> number, bool simulate) { showPreview(number, simulate); };
     listHooks.find = [this](bool replace) { showFind(replace); };
     listHooks.editMessage = [this](std::optional<uint16_t> number) { showMessageDetails(number); };
+    listHooks.editorOpen = [this] { return m_details && m_details->isVisible(); };
     listHooks.sendMessage = [this](uint16_t number, bool toMaster) {
         if (const CMessage* message = m_project.GetMessages().PeekByNumber(number))
             m_sender->send(*message, toMaster);
@@ -370,6 +371,14 @@ void DesktopApp::frameMonitor()
 
 void DesktopApp::showMessageDetails(std::optional<uint16_t> number)
 {
+    // The editor and Find and Replace both move the list's selection: while the find window is
+    // open the editor stays closed, and the find window is brought forward to say why.
+    if (m_find && m_find->isVisible() && !(m_details && m_details->isVisible())) {
+        m_frame->statusBar()->showMessage(tr("Close Find and Replace to add or edit messages."), 5000);
+        m_find->raise();
+        m_find->activateWindow();
+        return;
+    }
     if (!m_details) {
         m_details = new MessageDetailsDialog(m_project, m_prompt, m_frame.get());
         m_details->setStoreHandler([this](const CMessage& message) { return storeMessage(message); });

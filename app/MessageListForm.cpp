@@ -1,5 +1,6 @@
 #include "app/MessageListForm.h"
 
+#include "app/KeptSelectionModel.h"
 #include "app/Latin1Text.h"
 #include "app/MessageEdits.h"
 #include "app/MessageListModel.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -21,13 +23,15 @@ namespace {
 
 constexpr const char* kDeleteQuestion = "Do you want to delete selected message(s)?";
 
-enum class ListKey { None, Delete, Copy, Paste, Find, Replace };
+enum class ListKey { None, Delete, Copy, Paste, Find, Replace, SelectAll };
 
 ListKey listKeyOf(const QKeyEvent& event)
 {
     const auto mods = event.modifiers() & ~Qt::KeypadModifier;
     if (event.key() == Qt::Key_Delete && mods == Qt::NoModifier)
         return ListKey::Delete;
+    if (event.matches(QKeySequence::SelectAll))
+        return ListKey::SelectAll;
     if (mods != Qt::ControlModifier)
         return ListKey::None;
     switch (event.key()) {
@@ -73,6 +77,10 @@ MessageListForm::MessageListForm(
     m_simulate->setCheckable(true);
 
     m_view->setModel(m_model);
+    QItemSelectionModel* plainSelection = m_view->selectionModel();
+    m_view->setSelectionModel(new KeptSelectionModel(
+        m_model, [this] { return !m_selectingByProgram && editorOpen(); }, m_view));
+    delete plainSelection;
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setShowGrid(true);
@@ -172,6 +180,11 @@ void MessageListForm::restoreSelection()
     updateButtons();
 }
 
+bool MessageListForm::editorOpen() const
+{
+    return m_hooks.editorOpen && m_hooks.editorOpen();
+}
+
 std::vector<int> MessageListForm::selectedRows() const
 {
     std::vector<int> rows;
@@ -200,6 +213,7 @@ std::optional<uint16_t> MessageListForm::firstSelectedNumber() const
 
 void MessageListForm::selectNumbers(const std::vector<uint16_t>& numbers)
 {
+    const QScopedValueRollback byProgram(m_selectingByProgram, true);
     std::vector<int> rows;
     rows.reserve(numbers.size());
     for (uint16_t number : numbers)
@@ -325,6 +339,10 @@ bool MessageListForm::eventFilter(QObject* watched, QEvent* event)
         break;
     case ListKey::Paste:
         pasteMessages();
+        break;
+    case ListKey::SelectAll:
+        if (!editorOpen())
+            m_view->selectAll();
         break;
     case ListKey::Find:
     case ListKey::Replace:

@@ -34,6 +34,9 @@ struct MessageListHooks {
     std::function<void(uint16_t number, bool toMaster)> sendMessage;
     // Paste Messages; answers true when the list changed.
     std::function<bool()> paste;
+    // True while the message editor is open: it follows the selected message, so Select All
+    // and leaving nothing selected are refused meanwhile.
+    std::function<bool()> editorOpen;
 };
 
 class MessageListForm : public QWidget {
@@ -71,6 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool editorOpen() const;
     std::vector<int> selectedRows() const;
     std::optional<uint16_t> firstSelectedNumber() const;
     void updateCounter();
@@ -95,4 +99,5 @@ private:
     QPushButton* m_simulate = nullptr;
     std::vector<uint16_t> m_keptSelection;
     std::optional<uint16_t> m_keptCurrent;
+    bool m_selectingByProgram = false; // the program's own selections are never refused
 };

@@ -3,6 +3,7 @@
 #include "app/DesktopApp.h"
 #include "app/AboutDialog.h"
 #include "app/CommunicationSetupDialog.h"
+#include "app/FindDialog.h"
 #include "app/MessageDetailsDialog.h"
 #include "app/MessageListModel.h"
 #include "document/ProjectFlows.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +39,21 @@ private:
         app.GetHeader().SetDescription("kept notes");
         [&] { QVERIFY(qvr::SaveProject(app)); }();
         return folder / name;
+    }
+    // messages.qvr with a message "TEXT<n>" for each number.
+    std::filesystem::path makeMessagesProject(std::initializer_list<uint16_t> numbers)
+    {
+        CQVRProApp app;
+        app.SetFolder(folder.string());
+        app.SetFileName("messages.qvr");
+        for (uint16_t n : numbers) {
+            CMessage m;
+            m.SetNumber(n);
+            m.SetText("TEXT" + std::to_string(n) + "\xFF");
+            app.GetMessages().Add(m);
+        }
+        [&] { QVERIFY(qvr::SaveProject(app)); }();
+        return folder / "messages.qvr";
     }
     std::unique_ptr<DesktopApp> startWith(const std::filesystem::path& project)
     {
@@ -159,17 +176,7 @@ private slots:
 
     void theListOpensTheMessageEditorAndItStoresThere()
     {
-        CQVRProApp app;
-        app.SetFolder(folder.string());
-        app.SetFileName("messages.qvr");
-        for (uint16_t n : {1, 2}) {
-            CMessage m;
-            m.SetNumber(n);
-            m.SetText("TEXT" + std::to_string(n) + "\xFF");
-            app.GetMessages().Add(m);
-        }
-        QVERIFY(qvr::SaveProject(app));
-        auto desktop = startWith(folder / "messages.qvr");
+        auto desktop = startWith(makeMessagesProject({1, 2}));
         MessageListForm& list = desktop->messageList();
         list.selectNumbers({2});
         QTableView& view = list.view();
@@ -198,6 +205,48 @@ private slots:
         QVERIFY(editor->isVisible());
         QCOMPARE(prompt.texts("yesno").size(), size_t(1));
         QCOMPARE(desktop->project().GetFileName(), std::string("messages.qvr"));
+    }
+
+    // The editor and Find and Replace both move the list's selection: the editor is not opened
+    // while the find window is up, and while the editor is open the list never selects all
+    // messages nor is left with none.
+    void theEditorAndFindKeepTheListsSelectionApart()
+    {
+        auto desktop = startWith(makeMessagesProject({1, 2, 3}));
+        MainFrame& frame = desktop->frame();
+        MessageListForm& list = desktop->messageList();
+        QTableView& view = list.view();
+        list.selectNumbers({2});
+        frame.action(Command::FindMessageString)->trigger();
+        auto* find = frame.findChild<FindDialog*>();
+        QVERIFY(find != nullptr && find->isVisible());
+        frame.action(Command::AddEditMessage)->trigger();
+        auto* editor = frame.findChild<MessageDetailsDialog*>();
+        QVERIFY(editor == nullptr || !editor->isVisible());
+        QVERIFY(frame.statusBar()->currentMessage().contains(QStringLiteral("Close Find and Replace")));
+
+        find->close();
+        frame.action(Command::AddEditMessage)->trigger();
+        editor = frame.findChild<MessageDetailsDialog*>();
+        QVERIFY(editor != nullptr && editor->isVisible());
+        const auto rowCentre = [&](uint16_t number) {
+            return view.visualRect(list.model().index(list.model().rowOfNumber(number), 0)).center();
+        };
+        const QPoint emptySpace(10, view.viewport()->height() - 4);
+        QVERIFY(!view.indexAt(emptySpace).isValid());
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, emptySpace);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(2));
+        QCOMPARE(list.selectedNumbers(), std::vector<uint16_t> {2});
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rowCentre(3));
+        QCOMPARE(list.selectedNumbers(), std::vector<uint16_t> {3});
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Edit Message Details #3"));
+
+        editor->close();
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(list.selectedNumbers(), (std::vector<uint16_t> {1, 2, 3}));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, emptySpace);
+        QVERIFY(list.selectedNumbers().empty());
     }
 
     void aboutBox()
