@@ -32,6 +32,28 @@ std::string userName(uid_t uid)
     return found->pw_name;
 }
 
+// "ttyUSB0" of "/dev/ttyUSB0": what a udev rule matches.
+std::string kernelName(const std::string& device)
+{
+    const auto slash = device.rfind('/');
+    return slash == std::string::npos ? device : device.substr(slash + 1);
+}
+
+} // namespace
+
+UserAccess currentUserAccess()
+{
+    UserAccess user;
+    user.uid = ::geteuid();
+    const int count = ::getgroups(0, nullptr);
+    if (count > 0) {
+        user.groups.resize(static_cast<std::size_t>(count));
+        user.groups.resize(static_cast<std::size_t>(std::max(0, ::getgroups(count, user.groups.data()))));
+    }
+    user.groups.push_back(::getegid());
+    return user;
+}
+
 std::string systemGroupName(gid_t gid)
 {
     char buffer[4096];
@@ -41,15 +63,6 @@ std::string systemGroupName(gid_t gid)
         return {};
     return found->gr_name;
 }
-
-// "ttyUSB0" of "/dev/ttyUSB0": what a udev rule matches.
-std::string kernelName(const std::string& device)
-{
-    const auto slash = device.rfind('/');
-    return slash == std::string::npos ? device : device.substr(slash + 1);
-}
-
-} // namespace
 
 std::string permissionAdvice(
     const std::string& device, const DeviceAccess& d, const UserAccess& user, const GroupNameFn& groupName)
@@ -79,15 +92,7 @@ std::string permissionAdviceFor(const std::string& device)
     struct stat st { };
     if (::stat(device.c_str(), &st) != 0)
         return {};
-    UserAccess user;
-    user.uid = ::geteuid();
-    const int count = ::getgroups(0, nullptr);
-    if (count > 0) {
-        user.groups.resize(static_cast<std::size_t>(count));
-        user.groups.resize(static_cast<std::size_t>(std::max(0, ::getgroups(count, user.groups.data()))));
-    }
-    user.groups.push_back(::getegid());
-    return permissionAdvice(device, {st.st_uid, st.st_gid, st.st_mode}, user, systemGroupName);
+    return permissionAdvice(device, {st.st_uid, st.st_gid, st.st_mode}, currentUserAccess(), systemGroupName);
 }
 
 } // namespace qvr

@@ -4,7 +4,8 @@
 // write it (never the root group), log in again when already a member, or give the device a
 // group with a udev rule when no group has access. The program shows the sentence after the
 // system's text; the desktop program shows it in its port dialogs too.
-// [any thread]: permissionAdvice is a pure function; permissionAdviceFor reads the device and the process.
+// [any thread]: permissionAdvice is a pure function; permissionAdviceFor, currentUserAccess and
+// systemGroupName read the device, the process and the system's group database.
 #include "linkcomm/LinkcommApi.h"
 
 #include <functional>
@@ -28,6 +29,12 @@ struct UserAccess {
 
 // Names a group ("dialout"), or "" when it has none.
 using GroupNameFn = std::function<std::string(gid_t)>;
+
+// The running process as a user of devices: its effective user, supplementary and effective groups.
+LINKCOMM_API UserAccess currentUserAccess();
+
+// The group's name in the system's group database, or "" when it has no entry.
+LINKCOMM_API std::string systemGroupName(gid_t gid);
 
 // One or two sentences naming the device, its owner, group and mode, and the fix that applies.
 LINKCOMM_API std::string permissionAdvice(const std::string& device, const DeviceAccess& access,

@@ -11,9 +11,6 @@
 
 namespace qvr {
 
-// The running process as a user of devices (its user and groups).
-UserAccess currentUserAccess();
-
 // "" when nothing stands in the way; otherwise one or two sentences naming the device, the
 // cause and the fix. `user` defaults to the running process.
 std::string portAccessProblem(
