@@ -1,5 +1,6 @@
 #include "app/FrameLogModel.h"
 
+#include "linkcomm/LinkTrace.h"
 #include "panelops/FrameTrace.h"
 
 #include <QBrush>
@@ -14,23 +15,6 @@ namespace {
 
 // The last rows of a batch may change after it (a failed attempt marks the reply before it).
 constexpr int kRowsMarkedLate = 4;
-
-const char* directionText(TraceDirection direction)
-{
-    switch (direction) {
-    case TraceDirection::Sent:
-        return "Sent";
-    case TraceDirection::Received:
-        return "Received";
-    case TraceDirection::Discarded:
-        return "Discarded";
-    case TraceDirection::Retry:
-        return "Retry";
-    case TraceDirection::GiveUp:
-        return "Gave up";
-    }
-    return "";
-}
 
 bool isFailure(const LoggedFrame& frame)
 {
@@ -71,7 +55,7 @@ QString FrameLogModel::cellText(const LoggedFrame& frame, int column) const
     case Time:
         return QString::number(std::chrono::duration<double>(frame.time - m_log.start()).count(), 'f', 3);
     case Direction:
-        return QString::fromLatin1(directionText(frame.direction));
+        return QString::fromLatin1(traceDirectionName(frame.direction, TraceNameForm::Display));
     case Code: {
         const uint8_t code = s.valid ? s.code : frame.code;
         const char* name = codeName(code);

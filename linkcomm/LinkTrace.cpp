@@ -2,7 +2,7 @@
 
 namespace qvr {
 
-const char* traceDirectionName(TraceDirection direction)
+const char* traceDirectionName(TraceDirection direction, TraceNameForm form)
 {
     switch (direction) {
     case TraceDirection::Sent:
@@ -14,7 +14,7 @@ const char* traceDirectionName(TraceDirection direction)
     case TraceDirection::Retry:
         return "Retry";
     case TraceDirection::GiveUp:
-        return "GiveUp";
+        return form == TraceNameForm::Word ? "GiveUp" : "Gave up";
     }
     return "?";
 }

@@ -32,7 +32,12 @@ struct TraceEvent {
 
 using TraceHook = std::function<void(const TraceEvent&)>;
 
-// "Sent", "Received", ... for printing.
-LINKCOMM_API const char* traceDirectionName(TraceDirection direction);
+// How a direction is named: as one word for the command line's trace lines, whose columns
+// scripts split on spaces, or in words for a window.
+enum class TraceNameForm { Word, Display };
+
+// "Sent", "Received", "Discarded", "Retry"; a give-up is "GiveUp" as a word, "Gave up" on display.
+LINKCOMM_API const char* traceDirectionName(
+    TraceDirection direction, TraceNameForm form = TraceNameForm::Word);
 
 } // namespace qvr

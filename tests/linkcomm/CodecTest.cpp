@@ -1,6 +1,7 @@
-// Checksums, frame building and the receive parser: pure codecs, tested from tables.
+// Checksums, frame building, the receive parser and the trace names: pure codecs, tested from tables.
 #include "linkcomm/Checksum.h"
 #include "linkcomm/Frame.h"
+#include "linkcomm/LinkTrace.h"
 #include "linkcomm/ProtocolCodes.h"
 #include "linkcomm/StatusKind.h"
 
@@ -216,3 +217,23 @@ TEST(StatusKinds, EveryStatusHasItsKindAndRetryRule)
 }
 
 } // namespace
+
+// The command line's trace lines keep one word per column; the frame monitor shows words.
+TEST(TraceDirectionNames, OneWordForTraceLinesWordsForTheWindow)
+{
+    const struct {
+        TraceDirection direction;
+        const char* word;
+        const char* display;
+    } cases[] = {
+        {TraceDirection::Sent, "Sent", "Sent"},
+        {TraceDirection::Received, "Received", "Received"},
+        {TraceDirection::Discarded, "Discarded", "Discarded"},
+        {TraceDirection::Retry, "Retry", "Retry"},
+        {TraceDirection::GiveUp, "GiveUp", "Gave up"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(traceDirectionName(c.direction), c.word);
+        EXPECT_STREQ(traceDirectionName(c.direction, TraceNameForm::Display), c.display);
+    }
+}
