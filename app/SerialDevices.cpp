@@ -8,13 +8,6 @@
 
 namespace {
 
-constexpr const char* kSection = "COM Settings";
-
-std::string deviceKey(int port)
-{
-    return "COM" + std::to_string(port) + "Device";
-}
-
 // Canonical device -> its /dev/serial/by-id link.
 std::map<QString, QString> stableNames()
 {
@@ -58,18 +51,4 @@ std::vector<SerialDevice> listSerialDevices()
         devices.push_back(device);
     }
     return devices;
-}
-
-void loadComDevices(const qvr::ISettingsStore& store, qvr::PanelLink& link)
-{
-    for (int port = 1; port <= 4; ++port) {
-        if (const auto path = store.readString(kSection, deviceKey(port)); path && !path->empty())
-            link.setComPortDevice(static_cast<uint8_t>(port), *path);
-    }
-}
-
-void saveComDevices(qvr::ISettingsStore& store, const qvr::PanelLink& link)
-{
-    for (int port = 1; port <= 4; ++port)
-        store.writeString(kSection, deviceKey(port), link.comPortDevice(static_cast<uint8_t>(port)));
 }

@@ -2,10 +2,9 @@
 // The serial devices of this computer as the Communication Setup lists them: the device path,
 // the USB adapter's manufacturer, product and serial number, and the stable /dev/serial/by-id
 // name when there is one (stored instead of /dev/ttyUSBn, so a replugged adapter keeps
-// working). Which device stands for COM1-COM4 is kept per user beside the other port values.
+// working). Which device stands for COM1-COM4 is kept per user by loadComDevices and
+// saveComDevices (panelops/PanelLink.h).
 // [UI thread]
-#include "document/SettingsStore.h"
-#include "panelops/PanelLink.h"
 
 #include <QString>
 
@@ -21,7 +20,3 @@ struct SerialDevice {
 };
 
 std::vector<SerialDevice> listSerialDevices();
-
-// "COM Settings"/"COM1Device" ... "COM4Device": typed or chosen device paths.
-void loadComDevices(const qvr::ISettingsStore& store, qvr::PanelLink& link);
-void saveComDevices(qvr::ISettingsStore& store, const qvr::PanelLink& link);

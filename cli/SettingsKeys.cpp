@@ -209,14 +209,6 @@ bool settingsHoldAddress(const ISettingsStore& store)
         && store.readInt(kComSection, kUnitNumber);
 }
 
-void loadComDevices(const ISettingsStore& store, PanelLink& link)
-{
-    for (uint8_t port = 1; port <= 4; ++port) {
-        if (const auto path = store.readString(kComSection, kComDevice[port - 1]); path && !path->empty())
-            link.setComPortDevice(port, *path);
-    }
-}
-
 nlohmann::ordered_json settingValues(const ISettingsStore& store)
 {
     PanelLink link;

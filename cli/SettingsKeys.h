@@ -37,10 +37,6 @@ std::string applySetting(ISettingsStore& store, const std::string& assignment);
 // Whether the store holds a saved panel address (group and unit) that the programs use.
 bool settingsHoldAddress(const ISettingsStore& store);
 
-// The device paths that the settings give COM1-COM4 (the window's Communication Setup keeps
-// them too), set on `link`.
-void loadComDevices(const ISettingsStore& store, PanelLink& link);
-
 // After the assignments: keeps the Ethernet flag in step with the ports, as the window's
 // Communication Setup does, and marks the settings as saved (the programs read the link values
 // only once a save has been recorded).

@@ -2,6 +2,7 @@
 #include "panelops/PanelLink.h"
 
 #include "document/AppSettings.h"
+#include "document/SettingsNames.h"
 #include "linkcomm/LinkEnums.h"
 #include "linkcomm/ProtocolCodes.h"
 #include "panelops/LinkPromptAdapter.h"
@@ -314,6 +315,21 @@ void PanelLink::stepProgress()
 void PanelLink::abort()
 {
     m_comm->AbortCommunication();
+}
+
+void loadComDevices(const ISettingsStore& store, PanelLink& link)
+{
+    for (uint8_t port = 1; port <= 4; ++port) {
+        const auto path = store.readString(settings::kComSection, settings::kComDevice[port - 1]);
+        if (path && !path->empty())
+            link.setComPortDevice(port, *path);
+    }
+}
+
+void saveComDevices(ISettingsStore& store, const PanelLink& link)
+{
+    for (uint8_t port = 1; port <= 4; ++port)
+        store.writeString(settings::kComSection, settings::kComDevice[port - 1], link.comPortDevice(port));
 }
 
 } // namespace qvr

@@ -192,4 +192,10 @@ private:
     PanelLink& m_link;
 };
 
+// The device paths that stand for COM1-COM4, kept per user in "COM Settings" ("COM1Device" ...)
+// beside the port values, so both programs open the same devices. Loading sets each stored,
+// non-empty path on `link` and leaves the other ports as they are; saving writes all four.
+void loadComDevices(const ISettingsStore& store, PanelLink& link);
+void saveComDevices(ISettingsStore& store, const PanelLink& link);
+
 } // namespace qvr
