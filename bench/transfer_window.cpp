@@ -62,12 +62,13 @@ void fillProject(CQVRProApp& app, int count)
     }
 }
 
-void pointAtPanel(PanelLink& link, const test::SimProcess& sim)
+PanelLink& pointAtPanel(PanelLink& link, const test::SimProcess& sim)
 {
     link.setGroupAndUnit(1, 1);
     link.settings().computerInterface.line.checksum = CHECKSUM_CRC;
     link.setComPortDevice(1, sim.ptyPath());
     link.settings().computerInterface.port = 1;
+    return link;
 }
 
 double percentile(std::vector<double> values, double fraction)
@@ -79,26 +80,65 @@ double percentile(std::vector<double> values, double fraction)
         values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())))];
 }
 
-void BM_TransferWindow(benchmark::State& state)
-{
-    application();
+// What every benchmark here starts from: the application, the slow virtual panel, and a project
+// of state.range(0) messages with the window's prompt and remembered transfer mode.
+struct TransferSetup {
+    QApplication& qt = application();
     test::SimProcess& sim = slowPanel();
-    if (!sim.ready()) {
-        state.SkipWithError("qvrpanel-sim must be built beside this program");
-        return;
-    }
     CQVRProApp app;
-    fillProject(app, static_cast<int>(state.range(0)));
     test::ScriptedPrompt prompt;
     TransferModeMemory modes;
-    modes.remember(TransferMode::ComputerInterface);
-    std::vector<double> lateness;
-    double cpu = 0, wall = 0, cliCpu = 0, cliWall = 0;
-    for (auto _ : state) {
-        PanelLink link;
-        pointAtPanel(link, sim);
-        SendToPanelDialog dialog(app, link, prompt, modes, {});
+
+    // Fills the project; false, with the benchmark skipped, when the virtual panel cannot run.
+    bool prepare(benchmark::State& state)
+    {
+        if (!sim.ready()) {
+            state.SkipWithError("qvrpanel-sim must be built beside this program");
+            return false;
+        }
+        fillProject(app, static_cast<int>(state.range(0)));
+        modes.remember(TransferMode::ComputerInterface);
+        return true;
+    }
+};
+
+// A shown Send To Panel window over a link of its own to the virtual panel.
+struct WindowOnPanel {
+    explicit WindowOnPanel(TransferSetup& setup)
+        : dialog(setup.app, pointAtPanel(link, setup.sim), setup.prompt, setup.modes, {})
+    {
         dialog.show();
+    }
+    PanelLink link;
+    SendToPanelDialog dialog;
+};
+
+// The CPU time of this process and the wall time that runs take, added up.
+struct CpuAndWall {
+    double cpu = 0;
+    double wall = 0;
+
+    template<typename Run> bool add(Run&& run)
+    {
+        const double cpuBefore = cpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        const bool ok = run();
+        cpu += cpuSeconds() - cpuBefore;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        return ok;
+    }
+    double share() const { return wall > 0 ? cpu / wall : 0; }
+};
+
+void BM_TransferWindow(benchmark::State& state)
+{
+    TransferSetup setup;
+    if (!setup.prepare(state))
+        return;
+    std::vector<double> lateness;
+    CpuAndWall window, cli;
+    for (auto _ : state) {
+        WindowOnPanel shown(setup);
         QElapsedTimer sinceLast;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
@@ -108,56 +148,40 @@ void BM_TransferWindow(benchmark::State& state)
         });
         sinceLast.start();
         tick.start(10);
-        const double cpuBefore = cpuSeconds();
-        const auto wallBefore = std::chrono::steady_clock::now();
-        dialog.startButton().click();
-        cpu += cpuSeconds() - cpuBefore;
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        window.add([&] {
+            shown.dialog.startButton().click();
+            return true;
+        });
         tick.stop();
-        if (dialog.result() != QDialog::Accepted) {
+        if (shown.dialog.result() != QDialog::Accepted) {
             state.SkipWithError("the transfer failed");
             return;
         }
 
         // The same transfer as the command line runs it: no window, no event loop.
         PanelLink cliLink;
-        pointAtPanel(cliLink, sim);
         NullProgressSink quiet;
-        TransferToPanel transfer(app, cliLink, prompt, quiet);
-        const double cliCpuBefore = cpuSeconds();
-        const auto cliWallBefore = std::chrono::steady_clock::now();
-        if (!transfer.start({})) {
+        TransferToPanel transfer(setup.app, pointAtPanel(cliLink, setup.sim), setup.prompt, quiet);
+        if (!cli.add([&] { return transfer.start({}); })) {
             state.SkipWithError("the transfer without a window failed");
             return;
         }
-        cliCpu += cpuSeconds() - cliCpuBefore;
-        cliWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - cliWallBefore).count();
     }
     state.counters["lateness_p99_ms"] = percentile(lateness, 0.99);
     state.counters["lateness_max_ms"] = percentile(lateness, 1.0);
-    state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
-    state.counters["cli_cpu_share"] = cliWall > 0 ? cliCpu / cliWall : 0;
+    state.counters["cpu_share"] = window.share();
+    state.counters["cli_cpu_share"] = cli.share();
 }
 
 void BM_TransferWindowCancel(benchmark::State& state)
 {
-    application();
-    test::SimProcess& sim = slowPanel();
-    if (!sim.ready()) {
-        state.SkipWithError("qvrpanel-sim must be built beside this program");
+    TransferSetup setup;
+    if (!setup.prepare(state))
         return;
-    }
-    CQVRProApp app;
-    fillProject(app, static_cast<int>(state.range(0)));
-    test::ScriptedPrompt prompt;
-    TransferModeMemory modes;
-    modes.remember(TransferMode::ComputerInterface);
     std::vector<double> cancelMs;
     for (auto _ : state) {
-        PanelLink link;
-        pointAtPanel(link, sim);
-        SendToPanelDialog dialog(app, link, prompt, modes, {});
-        dialog.show();
+        WindowOnPanel shown(setup);
+        SendToPanelDialog& dialog = shown.dialog;
         std::chrono::steady_clock::time_point clicked {};
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
