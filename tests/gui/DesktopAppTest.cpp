@@ -8,6 +8,7 @@
 #include "app/MessageListModel.h"
 #include "document/ProjectFlows.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ProjectFixtures.h"
 
 #include <fstream>
 
@@ -33,27 +34,16 @@ private:
 
     std::filesystem::path makeProject(const std::string& name)
     {
-        CQVRProApp app;
-        app.SetFolder(folder.string());
-        app.SetFileName(name);
-        app.GetHeader().SetDescription("kept notes");
-        [&] { QVERIFY(qvr::SaveProject(app)); }();
-        return folder / name;
+        return guitest::savedProject(
+            folder, name, [](CQVRProApp& app) { app.GetHeader().SetDescription("kept notes"); });
     }
     // messages.qvr with a message "TEXT<n>" for each number.
     std::filesystem::path makeMessagesProject(std::initializer_list<uint16_t> numbers)
     {
-        CQVRProApp app;
-        app.SetFolder(folder.string());
-        app.SetFileName("messages.qvr");
-        for (uint16_t n : numbers) {
-            CMessage m;
-            m.SetNumber(n);
-            m.SetText("TEXT" + std::to_string(n) + "\xFF");
-            app.GetMessages().Add(m);
-        }
-        [&] { QVERIFY(qvr::SaveProject(app)); }();
-        return folder / "messages.qvr";
+        return guitest::savedProject(folder, "messages.qvr", [&](CQVRProApp& app) {
+            for (uint16_t n : numbers)
+                app.GetMessages().Add(guitest::message(n, "TEXT" + std::to_string(n)));
+        });
     }
     std::unique_ptr<DesktopApp> startWith(const std::filesystem::path& project)
     {
@@ -66,8 +56,7 @@ private slots:
     void init()
     {
         folder = guitest::freshFolder(QTest::currentTestFunction());
-        store
-            = std::make_unique<QtSettingsStore>(QString::fromStdString((folder / "settings.conf").string()));
+        store = guitest::scratchSettings(folder);
         prompt = {};
     }
 

@@ -9,6 +9,7 @@
 #include "message/MessageChecker.h"
 #include "message/MessageText.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ProjectFixtures.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -31,12 +32,8 @@ void fillProject(CQVRProApp& app)
 {
     const std::pair<uint16_t, const char*> texts[] = {{1, "PUMP 1 FAILED"}, {2, "ALARM PUMP 2"},
         {3, "alarm horn"}, {4, "Line stopped"}, {6, "PU\xFFMP ROOM"}};
-    for (const auto& [number, text] : texts) {
-        CMessage m;
-        m.SetNumber(number);
-        m.SetText(std::string(text) + "\xFF");
-        QVERIFY(app.GetMessages().Add(m) != nullptr);
-    }
+    for (const auto& [number, text] : texts)
+        QVERIFY(app.GetMessages().Add(guitest::message(number, text)) != nullptr);
     CMessage chained;
     chained.SetNumber(5);
     chained.GetAttributes().SetChained(true);
@@ -54,14 +51,10 @@ QStringList plainTexts(const CQVRProApp& app)
 
 } // namespace
 
-class FindReplaceTest : public QObject {
+class FindReplaceTest : public guitest::MessageListFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CQVRProApp> app;
-    std::unique_ptr<MessageEdits> edits;
-    qvr::test::ScriptedPrompt prompt;
-    std::unique_ptr<MessageListForm> form;
     std::unique_ptr<FindDialog> find;
 
     void setOptions(
@@ -77,19 +70,13 @@ private:
 private slots:
     void init()
     {
-        app = std::make_unique<CQVRProApp>();
-        fillProject(*app);
-        edits = std::make_unique<MessageEdits>(*app);
-        prompt = {};
-        form = std::make_unique<MessageListForm>(*app, *edits, prompt);
+        openList(fillProject);
         find = std::make_unique<FindDialog>(*app, *edits, *form, prompt);
     }
     void cleanup()
     {
         find.reset();
-        form.reset();
-        edits.reset();
-        app.reset();
+        closeList();
     }
 
     // From the selected message on; each Find Next's result in turn (0: nothing found).

@@ -11,9 +11,9 @@
 #include "app/MessageListForm.h"
 #include "app/MessageListModel.h"
 #include "app/MessagePasteDialog.h"
-#include "document/ProjectFlows.h"
 #include "message/MessageImage.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ProjectFixtures.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -32,17 +32,10 @@
 
 #include <memory>
 
+using guitest::message;
 using qvr::PromptAnswer;
 
 namespace {
-
-CMessage message(uint16_t number, const std::string& text)
-{
-    CMessage m;
-    m.SetNumber(number);
-    m.SetText(text + "\xFF");
-    return m;
-}
 
 void fillProject(CQVRProApp& app)
 {
@@ -83,26 +76,14 @@ std::vector<int> numbers(const CQVRProApp& app)
 
 } // namespace
 
-class MessageEditsTest : public QObject {
+class MessageEditsTest : public guitest::MessageListFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CQVRProApp> app;
-    std::unique_ptr<MessageEdits> edits;
-    qvr::test::ScriptedPrompt prompt;
-    std::unique_ptr<MessageListForm> form;
     std::unique_ptr<QAbstractItemModelTester> tester;
     std::filesystem::path folder;
 
-    std::filesystem::path savedProject()
-    {
-        CQVRProApp saved;
-        fillProject(saved);
-        saved.SetFolder(folder.string());
-        saved.SetFileName("plant.qvr");
-        [&] { QVERIFY(qvr::SaveProject(saved)); }();
-        return folder / "plant.qvr";
-    }
+    std::filesystem::path savedProject() { return guitest::savedProject(folder, "plant.qvr", fillProject); }
 
     void pasteThroughTheDialog(const char* start, const char* choice)
     {
@@ -156,11 +137,7 @@ private:
 private slots:
     void init()
     {
-        app = std::make_unique<CQVRProApp>();
-        fillProject(*app);
-        edits = std::make_unique<MessageEdits>(*app);
-        prompt = {};
-        form = std::make_unique<MessageListForm>(*app, *edits, prompt);
+        openList(fillProject);
         tester = std::make_unique<QAbstractItemModelTester>(
             &form->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         folder = guitest::freshFolder(QTest::currentTestFunction());
@@ -168,9 +145,7 @@ private slots:
     void cleanup()
     {
         tester.reset();
-        form.reset();
-        edits.reset();
-        app.reset();
+        closeList();
     }
 
     void undoAndRedoGiveBackTheVeryList_data()
@@ -257,8 +232,8 @@ private slots:
 
     void theProgramsEditMenuAndModifiedMark()
     {
-        QtSettingsStore store(QString::fromStdString((folder / "settings.conf").string()));
-        DesktopApp desktop(store, DesktopOptions {savedProject(), std::nullopt}, &prompt);
+        const auto store = guitest::scratchSettings(folder);
+        DesktopApp desktop(*store, DesktopOptions {savedProject(), std::nullopt}, &prompt);
         QVERIFY(desktop.start());
         MainFrame& frame = desktop.frame();
         QAction* undo = frame.action(Command::Undo);
@@ -354,8 +329,8 @@ private slots:
     // Simulate Messages is checked while the preview window runs the simulation.
     void simulateMessagesShowsWhetherTheSimulationRuns()
     {
-        QtSettingsStore store(QString::fromStdString((folder / "settings.conf").string()));
-        DesktopApp desktop(store, DesktopOptions {savedProject(), std::nullopt}, &prompt);
+        const auto store = guitest::scratchSettings(folder);
+        DesktopApp desktop(*store, DesktopOptions {savedProject(), std::nullopt}, &prompt);
         QVERIFY(desktop.start());
         auto* simulate = guitest::child<QPushButton>(desktop.messageList(), "simulateMessages");
         QVERIFY(simulate->isEnabled() && !simulate->isChecked());

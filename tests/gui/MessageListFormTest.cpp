@@ -7,6 +7,7 @@
 #include "app/MessageListModel.h"
 #include "app/MessagePasteDialog.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ProjectFixtures.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -27,9 +28,7 @@ namespace {
 
 CMessage message(uint16_t number, const char* text, uint16_t group, uint16_t unit)
 {
-    CMessage m;
-    m.SetNumber(number);
-    m.SetText(std::string(text) + "\xFF");
+    CMessage m = guitest::message(number, text);
     m.GetAttributes().SetTargetGroup(group);
     m.GetAttributes().SetTargetUnit(unit);
     return m;
@@ -84,32 +83,16 @@ QAction* menuItem(QMenu& menu, const QString& text)
 
 } // namespace
 
-class MessageListFormTest : public QObject {
+class MessageListFormTest : public guitest::MessageListFixture {
     Q_OBJECT
-
-private:
-    std::unique_ptr<CQVRProApp> app;
-    std::unique_ptr<MessageEdits> edits;
-    qvr::test::ScriptedPrompt prompt;
-    std::unique_ptr<MessageListForm> form;
 
 private slots:
     void init()
     {
-        app = std::make_unique<CQVRProApp>();
-        fillRichProject(*app);
-        edits = std::make_unique<MessageEdits>(*app);
-        prompt = {};
-        form = std::make_unique<MessageListForm>(*app, *edits, prompt);
+        openList(fillRichProject);
         form->resize(1250, 300);
     }
-    // The form and the history watch the project's list: they go first.
-    void cleanup()
-    {
-        form.reset();
-        edits.reset();
-        app.reset();
-    }
+    void cleanup() { closeList(); }
 
     void modelPassesTheTester()
     {
