@@ -228,14 +228,18 @@ void addLinkOptions(CLI::App& app, LinkOptions& o)
     const char* group = "Link options";
     app.add_option("--link", o.link,
            "tcp:HOST:PORT or serial:DEVICE[,baud=N][,parity=none|odd|even][,stop=1|2] "
-           "(default: the desktop program's Computer Interface settings, else serial COM1 at 9600 8N1)")
+           "(default: $QVRCTL_LINK, else the desktop program's Computer Interface settings, else serial COM1 "
+           "at 9600 8N1)")
         ->group(group);
-    app.add_option("--checksum", o.checksum, "none|crc|xor (default: the project's, else xor)")->group(group);
-    app.add_option("--address", o.address, "GROUP:UNIT of the panel (default 0:1)")->group(group);
+    app.add_option("--checksum", o.checksum,
+           "none|crc|xor (default: $QVRCTL_CHECKSUM, else the project's, else the settings', else xor)")
+        ->group(group);
+    app.add_option("--address", o.address,
+           "GROUP:UNIT of the panel (default: $QVRCTL_ADDRESS, else the settings', else 0:1)")
+        ->group(group);
     app.add_option("--ethernet-pacing", o.ethernetPacing,
-           "compatible (one connection per exchange, with the panel's pauses; default) or fast (one "
-           "connection "
-           "kept open, no pauses)")
+           "compatible (one connection per exchange, with the panel's pauses) or fast (one connection kept "
+           "open, no pauses) (default: the settings', else compatible)")
         ->group(group);
     app.add_option("--timeout", o.timeout,
            "Wait at least this long for each reply, for a panel slower than the protocol's time-outs "
