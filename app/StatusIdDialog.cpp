@@ -1,40 +1,40 @@
 #include "app/StatusIdDialog.h"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QLabel>
+#include "ui_StatusIdDialog.h"
+
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace {
 // The last three fields describe the interface board.
 constexpr size_t kBoardFields = 3;
+// Wide enough for the longest device type and board name the panel reports.
+constexpr int kFieldWidth = 220;
 } // namespace
 
 StatusIdDialog::StatusIdDialog(const qvr::StatusId& id, QWidget* parent)
     : QDialog(parent)
+    , m_ui(std::make_unique<Ui::StatusIdDialog>())
 {
-    setWindowTitle(tr("Status ID"));
-    auto* layout = new QVBoxLayout(this);
-    auto* panel = new QFormLayout;
-    auto* boardGroup = new QGroupBox(tr("Interface Board Details (Valid only for QVRC/QVRD)"));
-    auto* board = new QFormLayout(boardGroup);
+    m_ui->setupUi(this);
+    // The rows are the core's list of fields: its captions name them, so they are not written
+    // a second time in the form.
     const auto fields = qvr::statusIdFields(id);
+    QWidget* first = nullptr;
     for (size_t i = 0; i < fields.size(); ++i) {
         const QString caption = QString::fromLatin1(fields[i].first.c_str());
         auto* field = new QLineEdit(QString::fromLatin1(fields[i].second.c_str()));
         field->setReadOnly(true);
-        field->setMinimumWidth(220);
+        field->setMinimumWidth(kFieldWidth);
         field->setObjectName(caption);
         field->setAccessibleName(caption);
-        (i + kBoardFields >= fields.size() ? board : panel)->addRow(caption, field);
+        (i + kBoardFields >= fields.size() ? m_ui->boardFields : m_ui->panelFields)->addRow(caption, field);
+        if (first == nullptr)
+            first = field;
     }
-    layout->addLayout(panel);
-    layout->addWidget(boardGroup);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    // The rows join the tab order after the OK button, which the form made first; the window
+    // still opens on the first field.
+    if (first != nullptr)
+        first->setFocus();
 }
 
 StatusIdDialog::~StatusIdDialog() = default;

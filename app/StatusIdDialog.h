@@ -6,6 +6,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui {
+class StatusIdDialog;
+}
+
 class StatusIdDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -13,4 +19,7 @@ public:
     ~StatusIdDialog() override;
     // The value shown for a caption ("" when there is no such field).
     QString value(const QString& caption) const;
+
+private:
+    std::unique_ptr<Ui::StatusIdDialog> m_ui;
 };
