@@ -1,50 +1,30 @@
 #include "app/DatasetsDialog.h"
 
 #include "app/DestinationRow.h"
+#include "ui_DatasetsDialog.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QVBoxLayout>
 
 DatasetsDialog::DatasetsDialog(
     qvr::PanelLink& link, qvr::IUserPrompt& prompt, const qvr::Datasets& values, QWidget* parent)
     : PanelCommandDialog(link, prompt, parent)
-    , m_destinations(new DestinationRow(tr("Send to &Slave"), QStringLiteral("sendToSlave")))
-    , m_send(new QPushButton(tr("Send &Dataset to Master")))
-    , m_refresh(new QPushButton(tr("&Refresh")))
+    , m_ui(std::make_unique<Ui::DatasetsDialog>())
 {
-    setWindowTitle(tr("Write Data Sets to Master"));
-    auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox(tr("Datasets"));
-    auto* form = new QFormLayout(group);
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        auto* field = new QSpinBox;
-        field->setRange(0, 65535);
-        field->setObjectName(QStringLiteral("dataset%1").arg(i + 1));
-        field->setAccessibleName(tr("Dataset %1").arg(i + 1));
-        m_fields[i] = field;
-        form->addRow(tr("Dataset &%1").arg(i + 1), field);
+    m_ui->setupUi(this);
+    m_fields = {m_ui->dataset1, m_ui->dataset2, m_ui->dataset3, m_ui->dataset4};
+    m_ui->progressSlot->addWidget(&progressArea());
+    // The form holds the two buttons; the box places them by their role.
+    m_ui->buttons->addButton(m_ui->send, QDialogButtonBox::ActionRole);
+    m_ui->buttons->addButton(m_ui->refresh, QDialogButtonBox::ActionRole);
+    // Enter closes the window: what goes to the panel goes there by a click.
+    m_ui->buttons->button(QDialogButtonBox::Close)->setDefault(true);
+    connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &DatasetsDialog::reject);
+    connect(m_ui->send, &QPushButton::clicked, this, &DatasetsDialog::send);
+    connect(m_ui->refresh, &QPushButton::clicked, this, &DatasetsDialog::refresh);
+    for (QWidget* field : m_fields)
         addControl(field);
-    }
-    layout->addWidget(group);
-    layout->addWidget(m_destinations);
-    layout->addWidget(&progressArea());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    m_send->setObjectName(QStringLiteral("send"));
-    m_refresh->setObjectName(QStringLiteral("refresh"));
-    buttons->addButton(m_send, QDialogButtonBox::ActionRole);
-    buttons->addButton(m_refresh, QDialogButtonBox::ActionRole);
-    connect(buttons, &QDialogButtonBox::rejected, this, &DatasetsDialog::reject);
-    connect(m_send, &QPushButton::clicked, this, &DatasetsDialog::send);
-    connect(m_refresh, &QPushButton::clicked, this, &DatasetsDialog::refresh);
-    layout->addWidget(buttons);
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             &m_destinations->master(), &m_destinations->slaves(), m_send, m_refresh})
+    for (QWidget* control :
+        std::initializer_list<QWidget*> {&masterOption(), &slavesOption(), m_ui->send, m_ui->refresh})
         addControl(control);
     setValues(values);
 }
@@ -53,12 +33,22 @@ DatasetsDialog::~DatasetsDialog() = default;
 
 QCheckBox& DatasetsDialog::masterOption()
 {
-    return m_destinations->master();
+    return m_ui->destinations->master();
 }
 
 QCheckBox& DatasetsDialog::slavesOption()
 {
-    return m_destinations->slaves();
+    return m_ui->destinations->slaves();
+}
+
+QPushButton& DatasetsDialog::sendButton()
+{
+    return *m_ui->send;
+}
+
+QPushButton& DatasetsDialog::refreshButton()
+{
+    return *m_ui->refresh;
 }
 
 qvr::Datasets DatasetsDialog::values() const
@@ -78,7 +68,7 @@ void DatasetsDialog::setValues(const qvr::Datasets& values)
 void DatasetsDialog::send()
 {
     const qvr::Datasets wanted = values();
-    const qvr::Destinations to = m_destinations->destinations();
+    const qvr::Destinations to = m_ui->destinations->destinations();
     runGuarded([&] { return commands().writeDatasets(wanted, to).ok(); });
 }
 

@@ -5,11 +5,15 @@
 #include "app/PanelCommandDialog.h"
 
 #include <array>
+#include <memory>
 
-class DestinationRow;
 class QCheckBox;
 class QPushButton;
 class QSpinBox;
+
+namespace Ui {
+class DatasetsDialog;
+}
 
 class DatasetsDialog final : public PanelCommandDialog {
     Q_OBJECT
@@ -23,15 +27,13 @@ public:
     QSpinBox& field(int index) { return *m_fields[static_cast<size_t>(index)]; }
     QCheckBox& masterOption();
     QCheckBox& slavesOption();
-    QPushButton& sendButton() { return *m_send; }
-    QPushButton& refreshButton() { return *m_refresh; }
+    QPushButton& sendButton();
+    QPushButton& refreshButton();
 
 private:
     void send();
     void refresh();
 
+    std::unique_ptr<Ui::DatasetsDialog> m_ui;
     std::array<QSpinBox*, 4> m_fields {};
-    DestinationRow* m_destinations = nullptr;
-    QPushButton* m_send = nullptr;
-    QPushButton* m_refresh = nullptr;
 };

@@ -1,24 +1,47 @@
 #include "app/DestinationRow.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
+#include "ui_DestinationRow.h"
 
-DestinationRow::DestinationRow(const QString& slavesText, const QString& slavesName, QWidget* parent)
+DestinationRow::DestinationRow(QWidget* parent)
     : QWidget(parent)
-    , m_master(new QCheckBox(tr("Send to &Master")))
-    , m_slaves(new QCheckBox(slavesText))
+    , m_ui(std::make_unique<Ui::DestinationRow>())
 {
-    m_master->setChecked(true);
-    m_master->setObjectName(QStringLiteral("sendToMaster"));
-    m_slaves->setObjectName(slavesName);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_master);
-    row->addWidget(m_slaves);
-    row->addStretch();
+    m_ui->setupUi(this);
+}
+
+DestinationRow::~DestinationRow() = default;
+
+QString DestinationRow::slavesText() const
+{
+    return m_ui->slaves->text();
+}
+
+void DestinationRow::setSlavesText(const QString& text)
+{
+    m_ui->slaves->setText(text);
+}
+
+QString DestinationRow::slavesObjectName() const
+{
+    return m_ui->slaves->objectName();
+}
+
+void DestinationRow::setSlavesObjectName(const QString& name)
+{
+    m_ui->slaves->setObjectName(name);
 }
 
 qvr::Destinations DestinationRow::destinations() const
 {
-    return {m_master->isChecked(), m_slaves->isChecked()};
+    return {m_ui->sendToMaster->isChecked(), m_ui->slaves->isChecked()};
+}
+
+QCheckBox& DestinationRow::master()
+{
+    return *m_ui->sendToMaster;
+}
+
+QCheckBox& DestinationRow::slaves()
+{
+    return *m_ui->slaves;
 }

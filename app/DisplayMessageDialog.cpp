@@ -1,100 +1,85 @@
 #include "app/DisplayMessageDialog.h"
 
 #include "app/DestinationRow.h"
-
 #include "message/MessageText.h"
+#include "ui_DisplayMessageDialog.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+
+namespace {
+// The longest message number, 65534.
+constexpr int kNumberDigits = 5;
+} // namespace
 
 DisplayMessageDialog::DisplayMessageDialog(
     const CQVRProApp& app, qvr::PanelLink& link, qvr::IUserPrompt& prompt, QWidget* parent)
     : PanelCommandDialog(link, prompt, parent)
     , m_app(app)
-    , m_number(new QComboBox)
-    , m_details(new QLabel)
-    , m_destinations(new DestinationRow(tr("Send to &slaves"), QStringLiteral("sendToSlaves")))
-    , m_display(new QPushButton(tr("&Display Messages")))
+    , m_ui(std::make_unique<Ui::DisplayMessageDialog>())
 {
-    setWindowTitle(tr("Display Message on Panel"));
-    auto* layout = new QVBoxLayout(this);
-    m_number->setEditable(true);
-    m_number->setObjectName(QStringLiteral("messageNumber"));
-    m_number->setAccessibleName(tr("Message number"));
-    m_number->lineEdit()->setMaxLength(5);
+    m_ui->setupUi(this);
+    m_ui->messageNumber->lineEdit()->setMaxLength(kNumberDigits);
     for (const CMessage& message : app.GetMessages().Messages())
-        m_number->addItem(QString::number(message.GetNumber()));
-    auto* form = new QFormLayout;
-    form->addRow(tr("Message &Number:"), m_number);
-    layout->addLayout(form);
-    auto* details = new QGroupBox(tr("Message Details"));
-    auto* detailsLayout = new QVBoxLayout(details);
-    m_details->setObjectName(QStringLiteral("messageDetails"));
-    m_details->setWordWrap(true);
-    m_details->setTextFormat(Qt::PlainText);
-    m_details->setMinimumSize(320, 48);
-    m_details->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    detailsLayout->addWidget(m_details);
-    layout->addWidget(details);
-    layout->addWidget(m_destinations);
-    layout->addWidget(&progressArea());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    m_display->setObjectName(QStringLiteral("display"));
-    m_display->setDefault(true);
-    buttons->addButton(m_display, QDialogButtonBox::ActionRole);
-    connect(buttons, &QDialogButtonBox::rejected, this, &DisplayMessageDialog::reject);
-    connect(m_display, &QPushButton::clicked, this, &DisplayMessageDialog::display);
-    connect(m_number, &QComboBox::currentTextChanged, this, &DisplayMessageDialog::showDetails);
-    layout->addWidget(buttons);
+        m_ui->messageNumber->addItem(QString::number(message.GetNumber()));
+    m_ui->progressSlot->addWidget(&progressArea());
+    // The form holds the button; the box places it by its role.
+    m_ui->buttons->addButton(m_ui->display, QDialogButtonBox::ActionRole);
+    connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &DisplayMessageDialog::reject);
+    connect(m_ui->display, &QPushButton::clicked, this, &DisplayMessageDialog::display);
+    connect(m_ui->messageNumber, &QComboBox::currentTextChanged, this, &DisplayMessageDialog::showDetails);
     for (QWidget* control : std::initializer_list<QWidget*> {
-             m_number, &m_destinations->master(), &m_destinations->slaves(), m_display})
+             m_ui->messageNumber, &masterOption(), &slavesOption(), m_ui->display})
         addControl(control);
-    if (m_number->count() > 0)
-        m_number->setCurrentIndex(0);
+    if (m_ui->messageNumber->count() > 0)
+        m_ui->messageNumber->setCurrentIndex(0);
     showDetails();
 }
 
 DisplayMessageDialog::~DisplayMessageDialog() = default;
 
+QComboBox& DisplayMessageDialog::numberField()
+{
+    return *m_ui->messageNumber;
+}
+
 QCheckBox& DisplayMessageDialog::masterOption()
 {
-    return m_destinations->master();
+    return m_ui->destinations->master();
 }
 
 QCheckBox& DisplayMessageDialog::slavesOption()
 {
-    return m_destinations->slaves();
+    return m_ui->destinations->slaves();
+}
+
+QPushButton& DisplayMessageDialog::displayButton()
+{
+    return *m_ui->display;
 }
 
 QString DisplayMessageDialog::detailsText() const
 {
-    return m_details->text();
+    return m_ui->messageDetails->text();
 }
 
 void DisplayMessageDialog::showDetails()
 {
-    const auto check = qvr::PanelCommands::checkDisplayNumber(m_number->currentText().toStdString());
+    const auto check
+        = qvr::PanelCommands::checkDisplayNumber(m_ui->messageNumber->currentText().toStdString());
     const CMessage* message = check.number ? m_app.GetMessages().PeekByNumber(*check.number) : nullptr;
     if (message == nullptr) {
-        m_details->clear();
+        m_ui->messageDetails->clear();
         return;
     }
     const std::string plain = qvr::storedTextToPlainForm(message->GetText());
-    m_details->setText(QString::fromLatin1(plain.data(), static_cast<qsizetype>(plain.size())));
+    m_ui->messageDetails->setText(QString::fromLatin1(plain.data(), static_cast<qsizetype>(plain.size())));
 }
 
 void DisplayMessageDialog::display()
 {
-    const std::string number = m_number->currentText().toLatin1().toStdString();
-    const qvr::Destinations to = m_destinations->destinations();
+    const std::string number = m_ui->messageNumber->currentText().toLatin1().toStdString();
+    const qvr::Destinations to = m_ui->destinations->destinations();
     runGuarded([&] { return commands().displayMessage(number, to).ok(); });
-    m_number->setFocus();
+    m_ui->messageNumber->setFocus();
 }

@@ -5,11 +5,15 @@
 #include "app/PanelCommandDialog.h"
 #include "document/QVRProApp.h"
 
-class DestinationRow;
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QPushButton;
+
+namespace Ui {
+class DisplayMessageDialog;
+}
 
 class DisplayMessageDialog final : public PanelCommandDialog {
     Q_OBJECT
@@ -18,10 +22,10 @@ public:
         const CQVRProApp& app, qvr::PanelLink& link, qvr::IUserPrompt& prompt, QWidget* parent = nullptr);
     ~DisplayMessageDialog() override;
 
-    QComboBox& numberField() { return *m_number; }
+    QComboBox& numberField();
     QCheckBox& masterOption();
     QCheckBox& slavesOption();
-    QPushButton& displayButton() { return *m_display; }
+    QPushButton& displayButton();
     QString detailsText() const;
 
 private:
@@ -29,8 +33,5 @@ private:
     void display();
 
     const CQVRProApp& m_app;
-    QComboBox* m_number = nullptr;
-    QLabel* m_details = nullptr;
-    DestinationRow* m_destinations = nullptr;
-    QPushButton* m_display = nullptr;
+    std::unique_ptr<Ui::DisplayMessageDialog> m_ui;
 };

@@ -1,34 +1,41 @@
 #include "app/PanelCommandDialog.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_PanelCommandDialog.h"
+
+namespace {
+
+// The sink holds the form's bar and line, so the form is set up before the sink is made.
+std::unique_ptr<Ui::PanelCommandDialog> setUpProgressArea(QWidget& area)
+{
+    auto form = std::make_unique<Ui::PanelCommandDialog>();
+    form->setupUi(&area);
+    form->progress->SetShowText(true);
+    form->progress->SetRange(0, 100);
+    form->progress->SetStep(5);
+    return form;
+}
+
+} // namespace
 
 PanelCommandDialog::PanelCommandDialog(qvr::PanelLink& link, qvr::IUserPrompt& prompt, QWidget* parent)
     : QDialog(parent)
     , m_progressArea(new QWidget)
-    , m_status(new QLabel)
-    , m_bar(new CTextProgressCtrl)
-    , m_sink(*m_bar, *m_status)
+    , m_progressUi(setUpProgressArea(*m_progressArea))
+    , m_sink(*m_progressUi->progress, *m_progressUi->statusLine)
     , m_commands(link, prompt, m_sink)
 {
-    auto* layout = new QVBoxLayout(m_progressArea);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_status->setObjectName(QStringLiteral("statusLine"));
-    m_status->setAccessibleName(tr("Status"));
-    m_bar->setObjectName(QStringLiteral("progress"));
-    m_bar->setAccessibleName(tr("Progress"));
-    m_bar->SetShowText(true);
-    m_bar->SetRange(0, 100);
-    m_bar->SetStep(5);
-    layout->addWidget(m_status);
-    layout->addWidget(m_bar);
 }
 
 PanelCommandDialog::~PanelCommandDialog() = default;
 
+CTextProgressCtrl& PanelCommandDialog::bar()
+{
+    return *m_progressUi->progress;
+}
+
 QString PanelCommandDialog::statusLine() const
 {
-    return m_status->text();
+    return m_progressUi->statusLine->text();
 }
 
 void PanelCommandDialog::reject()
@@ -53,8 +60,8 @@ bool PanelCommandDialog::runGuarded(const std::function<bool()>& work)
         wasEnabled.push_back(control->isEnabled());
         control->setEnabled(false);
     }
-    m_bar->SetRange(0, 100);
-    m_bar->SetPos(0);
+    bar().SetRange(0, 100);
+    bar().SetPos(0);
     const bool succeeded = work();
     for (size_t i = 0; i < m_controls.size(); ++i)
         m_controls[i]->setEnabled(wasEnabled[i]);

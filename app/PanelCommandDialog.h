@@ -10,14 +10,19 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace Ui {
+class PanelCommandDialog;
+}
 
 class PanelCommandDialog : public QDialog {
     Q_OBJECT
 public:
     ~PanelCommandDialog() override;
 
-    CTextProgressCtrl& bar() { return *m_bar; }
+    CTextProgressCtrl& bar();
     QString statusLine() const;
     bool running() const { return m_running; }
     void reject() override;
@@ -35,8 +40,7 @@ protected:
 
 private:
     QWidget* m_progressArea = nullptr;
-    QLabel* m_status = nullptr;
-    CTextProgressCtrl* m_bar = nullptr;
+    std::unique_ptr<Ui::PanelCommandDialog> m_progressUi;
     PanelRunSink m_sink;
     qvr::PanelCommands m_commands;
     std::vector<QWidget*> m_controls;

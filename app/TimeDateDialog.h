@@ -7,13 +7,17 @@
 
 #include <QDateTime>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
 class QDateEdit;
-class QLabel;
 class QPushButton;
 class QTimeEdit;
+
+namespace Ui {
+class TimeDateDialog;
+}
 
 class TimeDateDialog final : public PanelCommandDialog {
     Q_OBJECT
@@ -23,10 +27,10 @@ public:
         std::optional<qvr::PanelClockReading> read, QWidget* parent = nullptr);
     ~TimeDateDialog() override;
 
-    QTimeEdit& timeField() { return *m_time; }
-    QDateEdit& dateField() { return *m_date; }
-    QCheckBox& hours24Option() { return *m_hours24; }
-    QPushButton& setButton() { return *m_set; }
+    QTimeEdit& timeField();
+    QDateEdit& dateField();
+    QCheckBox& hours24Option();
+    QPushButton& setButton();
     // The master's clock as shown ("HH:MM:SS", "MM/DD/YY").
     QString shownTime() const;
     QString shownDate() const;
@@ -40,12 +44,7 @@ private:
     void setClock();
 
     bool m_master;
-    QLabel* m_shownTime = nullptr;
-    QLabel* m_shownDate = nullptr;
-    QTimeEdit* m_time = nullptr;
-    QDateEdit* m_date = nullptr;
-    QCheckBox* m_hours24 = nullptr;
-    QPushButton* m_set = nullptr;
+    std::unique_ptr<Ui::TimeDateDialog> m_ui;
     bool m_userChangedTime = false;
     bool m_settingTime = false;
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
