@@ -1,12 +1,8 @@
 #include "app/PanelOperationDialog.h"
 
+#include "ui_PanelOperationDialog.h"
+
 #include <QCoreApplication>
-#include <QDialogButtonBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 // How often a running operation lets the window handle its events (Cancel, a move, a repaint),
@@ -14,6 +10,15 @@ namespace {
 // few times a second, while painting it for every message would cost more than the transfer.
 constexpr qint64 kWindowTurnMs = 50;
 constexpr qint64 kShowValuesMs = 200;
+
+// The sink holds the form's bar and line, so the form is set up before the sink is made.
+std::unique_ptr<Ui::PanelOperationDialog> setUpForm(QDialog& dialog)
+{
+    auto form = std::make_unique<Ui::PanelOperationDialog>();
+    form->setupUi(&dialog);
+    return form;
+}
+
 } // namespace
 
 void PanelRunSink::setRange(int minimum, int maximum)
@@ -63,29 +68,36 @@ bool PanelRunSink::cancelRequested()
 PanelOperationDialog::PanelOperationDialog(const QString& title, const std::vector<const char*>& stepTexts,
     const QString& startText, std::function<void()> communicationSetup, QWidget* parent)
     : QDialog(parent)
-    , m_status(new QLabel)
-    , m_bar(new CTextProgressCtrl)
-    , m_sink(*m_bar, *m_status)
+    , m_ui(setUpForm(*this))
+    , m_sink(*m_ui->progress, *m_ui->statusLine)
 {
     setWindowTitle(title);
-    auto* layout = new QVBoxLayout(this);
-    m_top = new QVBoxLayout;
-    layout->addLayout(m_top);
+    m_ui->start->setText(startText);
+    // The form holds the two buttons; the box places them by their role.
+    m_ui->buttons->addButton(m_ui->start, QDialogButtonBox::AcceptRole);
+    m_ui->buttons->addButton(m_ui->communicationSetup, QDialogButtonBox::ActionRole);
+    cancelButton().setObjectName(QStringLiteral("cancel"));
+    addStepMarks(stepTexts);
 
-    auto* modes = new QGroupBox(tr("Transfer Mode"));
-    auto* modeLayout = new QHBoxLayout(modes);
-    m_tape = new QRadioButton(tr("&Tape Mode"));
-    m_computerInterface = new QRadioButton(tr("Co&mputer Interface Mode"));
-    m_tape->setObjectName(QStringLiteral("tapeMode"));
-    m_computerInterface->setObjectName(QStringLiteral("computerInterfaceMode"));
-    modeLayout->addWidget(m_tape);
-    modeLayout->addWidget(m_computerInterface);
-    modeLayout->addStretch();
-    layout->addWidget(modes);
-    connect(m_tape, &QRadioButton::toggled, this, [this] { modeChanged(); });
+    m_hasSetup = static_cast<bool>(communicationSetup);
+    m_ui->communicationSetup->setEnabled(m_hasSetup);
+    connect(m_ui->tapeMode, &QRadioButton::toggled, this, [this] { modeChanged(); });
+    connect(m_ui->start, &QPushButton::clicked, this, &PanelOperationDialog::onStart);
+    connect(&cancelButton(), &QPushButton::clicked, this, &PanelOperationDialog::reject);
+    connect(m_ui->communicationSetup, &QPushButton::clicked, this, [setup = std::move(communicationSetup)] {
+        if (setup)
+            setup();
+    });
 
-    auto* steps = new QGroupBox(tr("Steps"));
-    auto* stepLayout = new QGridLayout(steps);
+    bar().SetShowText(true);
+    bar().SetRange(0, 100);
+    bar().SetStep(5);
+    bar().SetPos(0);
+}
+
+void PanelOperationDialog::addStepMarks(const std::vector<const char*>& stepTexts)
+{
+    // Each window has its own steps, named by the core, so their rows are made here.
     for (size_t i = 0; i < stepTexts.size(); ++i) {
         // The mark keeps its room while hidden, so the captions do not move when it appears.
         auto* mark = new QLabel(QString(QChar(0x2714)));
@@ -98,71 +110,57 @@ PanelOperationDialog::PanelOperationDialog(const QString& title, const std::vect
         mark->hide();
         m_marks.push_back(mark);
         const int row = static_cast<int>(i);
-        stepLayout->addWidget(mark, row, 0);
-        stepLayout->addWidget(new QLabel(QString::fromLatin1(stepTexts[i])), row, 1);
+        m_ui->stepGrid->addWidget(mark, row, 0);
+        m_ui->stepGrid->addWidget(new QLabel(QString::fromLatin1(stepTexts[i])), row, 1);
     }
-    stepLayout->setColumnStretch(1, 1);
-    layout->addWidget(steps);
-
-    auto* action = new QGroupBox(tr("Action"));
-    auto* actionLayout = new QVBoxLayout(action);
-    m_status->setObjectName(QStringLiteral("statusLine"));
-    m_status->setAccessibleName(tr("Action"));
-    m_status->setMinimumWidth(360);
-    m_bar->setObjectName(QStringLiteral("progress"));
-    m_bar->setAccessibleName(tr("Progress"));
-    m_bar->SetShowText(true);
-    actionLayout->addWidget(m_status);
-    actionLayout->addWidget(m_bar);
-    layout->addWidget(action);
-
-    m_options = new QVBoxLayout;
-    layout->addLayout(m_options);
-
-    auto* buttons = new QDialogButtonBox;
-    m_start = buttons->addButton(startText, QDialogButtonBox::AcceptRole);
-    m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    m_setup = buttons->addButton(tr("C&ommunication Setup"), QDialogButtonBox::ActionRole);
-    m_start->setObjectName(QStringLiteral("start"));
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_setup->setObjectName(QStringLiteral("communicationSetup"));
-    m_start->setDefault(true);
-    m_hasSetup = static_cast<bool>(communicationSetup);
-    m_setup->setEnabled(m_hasSetup);
-    layout->addWidget(buttons);
-    connect(m_start, &QPushButton::clicked, this, &PanelOperationDialog::onStart);
-    connect(m_cancel, &QPushButton::clicked, this, &PanelOperationDialog::reject);
-    connect(m_setup, &QPushButton::clicked, this, [setup = std::move(communicationSetup)] {
-        if (setup)
-            setup();
-    });
-
-    m_bar->SetRange(0, 100);
-    m_bar->SetStep(5);
-    m_bar->SetPos(0);
 }
 
 PanelOperationDialog::~PanelOperationDialog() = default;
 
+QString PanelOperationDialog::statusLine() const
+{
+    return m_ui->statusLine->text();
+}
+
+CTextProgressCtrl& PanelOperationDialog::bar()
+{
+    return *m_ui->progress;
+}
+
+QPushButton& PanelOperationDialog::startButton()
+{
+    return *m_ui->start;
+}
+
+QPushButton& PanelOperationDialog::cancelButton()
+{
+    return *m_ui->buttons->button(QDialogButtonBox::Cancel);
+}
+
+QBoxLayout& PanelOperationDialog::topArea()
+{
+    return *m_ui->topArea;
+}
+
+QBoxLayout& PanelOperationDialog::optionsArea()
+{
+    return *m_ui->optionsArea;
+}
+
 qvr::TransferMode PanelOperationDialog::mode() const
 {
-    return m_tape->isChecked() ? qvr::TransferMode::Tape : qvr::TransferMode::ComputerInterface;
+    return m_ui->tapeMode->isChecked() ? qvr::TransferMode::Tape : qvr::TransferMode::ComputerInterface;
 }
 
 void PanelOperationDialog::setMode(qvr::TransferMode mode)
 {
-    (mode == qvr::TransferMode::Tape ? m_tape : m_computerInterface)->setChecked(true);
+    (mode == qvr::TransferMode::Tape ? m_ui->tapeMode : m_ui->computerInterfaceMode)->setChecked(true);
     modeChanged();
 }
 
 bool PanelOperationDialog::stepMarked(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_marks.size()) && !m_marks[index]->isHidden();
-}
-
-QString PanelOperationDialog::statusLine() const
-{
-    return m_status->text();
 }
 
 void PanelOperationDialog::markStep(int index)
@@ -184,7 +182,7 @@ void PanelOperationDialog::reject()
         // when the operation has stopped.
         m_sink.requestCancel();
         m_closeAfterRun = true;
-        m_cancel->setEnabled(false);
+        cancelButton().setEnabled(false);
         return;
     }
     QDialog::reject();
@@ -197,22 +195,24 @@ void PanelOperationDialog::onStart()
     m_running = true;
     m_closeAfterRun = false;
     m_sink.reset();
-    m_status->clear();
-    m_start->setEnabled(false);
-    m_setup->setEnabled(false);
-    m_tape->setEnabled(false);
-    m_computerInterface->setEnabled(false);
+    m_ui->statusLine->clear();
+    setControlsEnabled(false);
     const bool succeeded = runOperation();
     m_sink.flush();
     m_running = false;
-    m_start->setEnabled(true);
-    m_setup->setEnabled(m_hasSetup);
-    m_cancel->setEnabled(true);
-    m_tape->setEnabled(true);
-    m_computerInterface->setEnabled(true);
+    setControlsEnabled(true);
+    cancelButton().setEnabled(true);
     modeChanged();
     if (succeeded)
         accept();
     else if (m_closeAfterRun)
         QDialog::reject();
+}
+
+void PanelOperationDialog::setControlsEnabled(bool enabled)
+{
+    m_ui->start->setEnabled(enabled);
+    m_ui->communicationSetup->setEnabled(enabled && m_hasSetup);
+    m_ui->tapeMode->setEnabled(enabled);
+    m_ui->computerInterfaceMode->setEnabled(enabled);
 }

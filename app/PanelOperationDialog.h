@@ -15,14 +15,17 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QBoxLayout;
-class QGridLayout;
 class QLabel;
 class QPushButton;
-class QRadioButton;
+
+namespace Ui {
+class PanelOperationDialog;
+}
 
 // The window's bar and status line as the core's progress sink; Cancel is a flag the window sets.
 // A transfer reports every message; the bar and the line take the newest values only when the
@@ -66,9 +69,9 @@ public:
     bool stepMarked(int index) const;
     bool running() const { return m_running; }
     QString statusLine() const;
-    CTextProgressCtrl& bar() { return *m_bar; }
-    QPushButton& startButton() { return *m_start; }
-    QPushButton& cancelButton() { return *m_cancel; }
+    CTextProgressCtrl& bar();
+    QPushButton& startButton();
+    QPushButton& cancelButton();
 
     // Cancel, Escape and the window's close button.
     void reject() override;
@@ -79,9 +82,9 @@ protected:
         const QString& startText, std::function<void()> communicationSetup, QWidget* parent);
 
     // The place above the modes for a subclass's own fields.
-    QBoxLayout& topArea() { return *m_top; }
+    QBoxLayout& topArea();
     // The place under the bar for a subclass's options.
-    QBoxLayout& optionsArea() { return *m_options; }
+    QBoxLayout& optionsArea();
     PanelRunSink& sink() { return m_sink; }
 
     // The operation itself: true when it succeeded (the window then closes).
@@ -93,18 +96,13 @@ protected:
     virtual void modeChanged() { }
 
 private:
+    void addStepMarks(const std::vector<const char*>& stepTexts);
     void onStart();
+    // Start, Communication Setup (when there is one) and the modes.
+    void setControlsEnabled(bool enabled);
 
-    QBoxLayout* m_top = nullptr;
-    QBoxLayout* m_options = nullptr;
-    QRadioButton* m_tape = nullptr;
-    QRadioButton* m_computerInterface = nullptr;
+    std::unique_ptr<Ui::PanelOperationDialog> m_ui;
     std::vector<QLabel*> m_marks;
-    QLabel* m_status = nullptr;
-    CTextProgressCtrl* m_bar = nullptr;
-    QPushButton* m_start = nullptr;
-    QPushButton* m_cancel = nullptr;
-    QPushButton* m_setup = nullptr;
     PanelRunSink m_sink;
     bool m_hasSetup = false;
     bool m_running = false;

@@ -3,15 +3,11 @@
 #include "document/ProjectFileNames.h"
 #include "panelops/ReadFromPanel.h"
 
-#include <QComboBox>
+#include "ui_ReadProjectDialog.h"
+
+#include <QBoxLayout>
 #include <QDir>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace qvr;
 
@@ -25,76 +21,72 @@ ReadProjectDialog::ReadProjectDialog(CQVRProApp& app, PanelLink& link, IUserProm
     , m_link(link)
     , m_prompt(prompt)
     , m_memory(memory)
-    , m_folder(new QLineEdit)
-    , m_name(new QComboBox)
+    , m_ui(std::make_unique<Ui::ReadProjectDialog>())
 {
-    m_folder->setObjectName(QStringLiteral("projectDirectory"));
-    m_folder->setAccessibleName(tr("Project directory"));
-    m_name->setObjectName(QStringLiteral("projectName"));
-    m_name->setAccessibleName(tr("Project name"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
-    auto* browseButton = new QPushButton(tr("&Browse..."));
-    browseButton->setObjectName(QStringLiteral("browse"));
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(m_folder, 1);
-    folderRow->addWidget(browseButton);
-    auto* form = new QFormLayout;
-    auto* folderLabel = new QLabel(tr("Project &directory:"));
-    folderLabel->setBuddy(m_folder);
-    form->addRow(folderLabel, folderRow);
-    form->addRow(tr("Project &name:"), m_name);
-    topArea().addLayout(form);
+    auto* fields = new QWidget;
+    m_ui->setupUi(fields);
+    topArea().addWidget(fields);
 
     QString folder = QString::fromLocal8Bit(app.GetFolder());
     if (folder.isEmpty())
         folder = QDir::currentPath() + QLatin1Char('/');
-    m_folder->setText(folder);
+    m_ui->projectDirectory->setText(folder);
     fillNames();
-    m_name->setCurrentText(QString());
-    connect(browseButton, &QPushButton::clicked, this, &ReadProjectDialog::browse);
-    connect(m_folder, &QLineEdit::editingFinished, this, &ReadProjectDialog::fillNames);
-    connect(m_name, &QComboBox::currentTextChanged, this, &ReadProjectDialog::updateStart);
+    m_ui->projectName->setCurrentText(QString());
+    connect(m_ui->browse, &QPushButton::clicked, this, &ReadProjectDialog::browse);
+    connect(m_ui->projectDirectory, &QLineEdit::editingFinished, this, &ReadProjectDialog::fillNames);
+    connect(m_ui->projectName, &QComboBox::currentTextChanged, this, &ReadProjectDialog::updateStart);
     setMode(memory.initialMode(app.GetMasterMainType()));
     updateStart();
 }
 
 ReadProjectDialog::~ReadProjectDialog() = default;
 
+QLineEdit& ReadProjectDialog::folderField()
+{
+    return *m_ui->projectDirectory;
+}
+
+QComboBox& ReadProjectDialog::nameField()
+{
+    return *m_ui->projectName;
+}
+
 void ReadProjectDialog::fillNames()
 {
-    const QString typed = m_name->currentText();
-    m_name->clear();
-    const QDir dir(m_folder->text());
+    const QString typed = m_ui->projectName->currentText();
+    m_ui->projectName->clear();
+    const QDir dir(m_ui->projectDirectory->text());
     for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
         if (file.endsWith(QStringLiteral(".qvr"), Qt::CaseInsensitive))
-            m_name->addItem(file.toLower());
+            m_ui->projectName->addItem(file.toLower());
     }
-    m_name->setCurrentText(typed);
+    m_ui->projectName->setCurrentText(typed);
 }
 
 void ReadProjectDialog::updateStart()
 {
     if (running())
         return;
-    const QByteArray name = m_name->currentText().toLatin1();
+    const QByteArray name = m_ui->projectName->currentText().toLatin1();
     startButton().setEnabled(
         projectFileNameFromName(std::string_view(name.constData(), name.size())).has_value());
 }
 
 void ReadProjectDialog::browse()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Project directory"), m_folder->text());
+    const QString chosen
+        = QFileDialog::getExistingDirectory(this, tr("Project directory"), m_ui->projectDirectory->text());
     if (chosen.isEmpty())
         return;
-    m_folder->setText(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
+    m_ui->projectDirectory->setText(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
     fillNames();
 }
 
 bool ReadProjectDialog::runOperation()
 {
     clearMarks();
-    QString folder = m_folder->text().trimmed();
+    QString folder = m_ui->projectDirectory->text().trimmed();
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     const PanelOperation operation(m_link);
@@ -103,7 +95,7 @@ bool ReadProjectDialog::runOperation()
     options.mode = mode();
     options.stepDone = [this](ReadStep step) { markStep(static_cast<int>(step) - 1); };
     options.incomplete = IncompleteRead::Ask;
-    const QByteArray name = m_name->currentText().toLatin1();
+    const QByteArray name = m_ui->projectName->currentText().toLatin1();
     const bool succeeded = read.start(
         folder.toStdString(), std::string_view(name.constData(), name.size()), options, &m_memory);
     if (!succeeded)

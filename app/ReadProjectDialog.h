@@ -9,8 +9,14 @@
 #include "panelops/PanelLink.h"
 #include "project/UserPrompt.h"
 
+#include <memory>
+
 class QComboBox;
 class QLineEdit;
+
+namespace Ui {
+class ReadProjectDialog;
+}
 
 class ReadProjectDialog final : public PanelOperationDialog {
     Q_OBJECT
@@ -19,8 +25,8 @@ public:
         qvr::TransferModeMemory& memory, std::function<void()> communicationSetup, QWidget* parent = nullptr);
     ~ReadProjectDialog() override;
 
-    QLineEdit& folderField() { return *m_folder; }
-    QComboBox& nameField() { return *m_name; }
+    QLineEdit& folderField();
+    QComboBox& nameField();
 
 protected:
     bool runOperation() override;
@@ -34,6 +40,5 @@ private:
     qvr::PanelLink& m_link;
     qvr::IUserPrompt& m_prompt;
     qvr::TransferModeMemory& m_memory;
-    QLineEdit* m_folder = nullptr;
-    QComboBox* m_name = nullptr;
+    std::unique_ptr<Ui::ReadProjectDialog> m_ui; // the project's folder and name, above the modes
 };

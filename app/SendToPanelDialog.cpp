@@ -5,8 +5,9 @@
 #include "panelops/TransferToPanel.h"
 #include "panelops/TransferVerify.h"
 
-#include <QCheckBox>
-#include <QVBoxLayout>
+#include "ui_SendToPanelDialog.h"
+
+#include <QBoxLayout>
 
 using namespace qvr;
 
@@ -21,20 +22,25 @@ SendToPanelDialog::SendToPanelDialog(const CQVRProApp& app, PanelLink& link, IUs
     , m_link(link)
     , m_prompt(prompt)
     , m_memory(memory)
-    , m_backup(new QCheckBox(tr("&Back up the panel's project before the transfer")))
-    , m_verify(new QCheckBox(tr("&Verify after the transfer")))
+    , m_ui(std::make_unique<Ui::SendToPanelDialog>())
 {
-    m_backup->setObjectName(QStringLiteral("backup"));
-    m_verify->setObjectName(QStringLiteral("verify"));
-    m_backup->setToolTip(tr("Reads what the panel holds and saves it as backup-YYMMDD-HHMMSS.qvr in the "
-                            "project's folder before the panel's memory is cleared"));
-    m_verify->setToolTip(tr("Reads the project back from the panel and reports the first difference"));
-    optionsArea().addWidget(m_backup);
-    optionsArea().addWidget(m_verify);
+    auto* options = new QWidget;
+    m_ui->setupUi(options);
+    optionsArea().addWidget(options);
     setMode(memory.initialMode(app.GetMasterMainType()));
 }
 
 SendToPanelDialog::~SendToPanelDialog() = default;
+
+QCheckBox& SendToPanelDialog::backupOption()
+{
+    return *m_ui->backup;
+}
+
+QCheckBox& SendToPanelDialog::verifyOption()
+{
+    return *m_ui->verify;
+}
 
 QString SendToPanelDialog::backupName(const QDateTime& when)
 {
@@ -47,8 +53,8 @@ void SendToPanelDialog::modeChanged()
     // Both options read the panel back over the protocol, which the tape modes do not have.
     const bool protocol
         = mode() == TransferMode::ComputerInterface && m_app.GetMasterMainType() != UNITTYPE_QVRA;
-    m_backup->setEnabled(protocol && !running());
-    m_verify->setEnabled(protocol && !running());
+    m_ui->backup->setEnabled(protocol && !running());
+    m_ui->verify->setEnabled(protocol && !running());
 }
 
 bool SendToPanelDialog::runOperation()
@@ -57,11 +63,11 @@ bool SendToPanelDialog::runOperation()
     m_lastBackup.clear();
     // Backup, transfer and verification are one operation: no other can take the panel between.
     const PanelOperation operation(m_link);
-    m_backup->setEnabled(false);
-    m_verify->setEnabled(false);
+    m_ui->backup->setEnabled(false);
+    m_ui->verify->setEnabled(false);
     const bool protocol
         = mode() == TransferMode::ComputerInterface && m_app.GetMasterMainType() != UNITTYPE_QVRA;
-    if (protocol && m_backup->isChecked() && !takeBackup()) {
+    if (protocol && m_ui->backup->isChecked() && !takeBackup()) {
         m_prompt.Warn("No backup was taken, so nothing was transferred: the panel still holds its project.");
         return false;
     }
@@ -71,7 +77,7 @@ bool SendToPanelDialog::runOperation()
     options.stepDone = [this](TransferStep step) { markStep(static_cast<int>(step) - 1); };
     if (!transfer.start(options, &m_memory))
         return false;
-    return !(protocol && m_verify->isChecked()) || verify();
+    return !(protocol && m_ui->verify->isChecked()) || verify();
 }
 
 bool SendToPanelDialog::takeBackup()

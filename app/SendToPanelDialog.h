@@ -12,7 +12,13 @@
 
 #include <QDateTime>
 
+#include <memory>
+
 class QCheckBox;
+
+namespace Ui {
+class SendToPanelDialog;
+}
 
 class SendToPanelDialog final : public PanelOperationDialog {
     Q_OBJECT
@@ -21,8 +27,8 @@ public:
         qvr::TransferModeMemory& memory, std::function<void()> communicationSetup, QWidget* parent = nullptr);
     ~SendToPanelDialog() override;
 
-    QCheckBox& backupOption() { return *m_backup; }
-    QCheckBox& verifyOption() { return *m_verify; }
+    QCheckBox& backupOption();
+    QCheckBox& verifyOption();
     // The project file name of a backup taken at `when` ("backup-YYMMDD-HHMMSS.qvr"), in the
     // open project's folder.
     static QString backupName(const QDateTime& when);
@@ -41,7 +47,6 @@ private:
     qvr::PanelLink& m_link;
     qvr::IUserPrompt& m_prompt;
     qvr::TransferModeMemory& m_memory;
-    QCheckBox* m_backup = nullptr;
-    QCheckBox* m_verify = nullptr;
+    std::unique_ptr<Ui::SendToPanelDialog> m_ui; // the options under the bar
     QString m_lastBackup;
 };
