@@ -3,46 +3,16 @@
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
 #include "panelops/StatusId.h"
+#include "ui_CommunicationSetupDialog.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QFileSystemWatcher>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QVBoxLayout>
 
 using namespace qvr;
 
 namespace {
 
 constexpr uint8_t kStatusIdCode = 0x12;
-
-QComboBox* combo(const char* objectName, const QString& accessibleName, const QStringList& entries)
-{
-    auto* box = new QComboBox;
-    box->setObjectName(QString::fromLatin1(objectName));
-    box->setAccessibleName(accessibleName);
-    box->addItems(entries);
-    return box;
-}
-
-QStringList portEntries()
-{
-    return {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4"),
-        QStringLiteral("Ethernet")};
-}
-
-QStringList baudEntries()
-{
-    return {QStringLiteral("300"), QStringLiteral("600"), QStringLiteral("1200"), QStringLiteral("2400"),
-        QStringLiteral("4800"), QStringLiteral("9600")};
-}
 
 // Nothing of the test is shown in boxes: its one line says it all.
 class SilentPrompt final : public IUserPrompt {
@@ -85,126 +55,25 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
     , m_attributes(attributes)
     , m_store(store)
     , m_prompt(prompt)
-    , m_group(combo("group", tr("Group Number"), {}))
-    , m_unit(new QSpinBox)
-    , m_tapePort(combo("tapePort", tr("Tape Mode output port"), portEntries()))
-    , m_tapeBaud(combo("tapeBaud", tr("Tape Mode baud rate"), baudEntries()))
-    , m_ciPort(combo("ciPort", tr("Computer Interface output port"), portEntries()))
-    , m_ciBaud(combo("ciBaud", tr("Computer Interface baud rate"), baudEntries()))
-    , m_ciParity(combo(
-          "ciParity", tr("Parity"), {QStringLiteral("NONE"), QStringLiteral("ODD"), QStringLiteral("EVEN")}))
-    , m_ciStop(combo("ciStop", tr("Stop Bits"), {QStringLiteral("1"), QStringLiteral("2")}))
-    , m_ciChecksum(combo("ciChecksum", tr("Checksum"),
-          {QStringLiteral("NONE"), QStringLiteral("CRC"), QStringLiteral("XOR")}))
-    , m_ethernet(new QGroupBox(tr("Ethernet Details")))
-    , m_ipAddress(new QLineEdit)
-    , m_tcpPort(new QLineEdit)
-    , m_test(new QPushButton(tr("&Test connection")))
-    , m_testResult(new QLabel)
-    , m_note(new QLabel)
-    , m_portAccess(new QLabel)
+    , m_ui(std::make_unique<Ui::CommunicationSetupDialog>())
     , m_watcher(new QFileSystemWatcher(this))
 {
-    setWindowTitle(tr("Communication Setup"));
-    for (int group = 0; group <= 15; ++group)
-        m_group->addItem(QString::number(group));
-    m_group->setEditable(true);
-    m_unit->setRange(0, 4095);
-    m_unit->setObjectName(QStringLiteral("unit"));
-    m_unit->setAccessibleName(tr("Unit Number"));
-    m_ipAddress->setObjectName(QStringLiteral("ipAddress"));
-    m_ipAddress->setAccessibleName(tr("IP Address"));
-    m_ipAddress->setPlaceholderText(QStringLiteral("192.168.1.50"));
-    m_tcpPort->setObjectName(QStringLiteral("tcpPort"));
-    m_tcpPort->setAccessibleName(tr("Ethernet port"));
-    m_tcpPort->setMaxLength(5);
+    m_ui->setupUi(this);
+    m_devices = {m_ui->com1Device, m_ui->com2Device, m_ui->com3Device, m_ui->com4Device};
+    m_ui->tcpPortRange->setText(QString::fromLatin1(texts::kComTcpPortNote));
+    setNote(QString());
+    // The form holds the button; the box places it by its role.
+    m_ui->buttons->addButton(m_ui->setDefaults, QDialogButtonBox::ResetRole);
 
-    auto* layout = new QVBoxLayout(this);
-    m_note->setObjectName(QStringLiteral("note"));
-    m_note->setWordWrap(true);
-    m_note->hide();
-    layout->addWidget(m_note);
-    auto* grid = new QGridLayout;
-    auto* master = new QGroupBox(tr("Master Details"));
-    auto* masterForm = new QFormLayout(master);
-    masterForm->addRow(tr("&Group Number:"), m_group);
-    masterForm->addRow(tr("&Unit Number:"), m_unit);
-    grid->addWidget(master, 0, 0);
-
-    auto* tape = new QGroupBox(tr("Tape Mode"));
-    auto* tapeForm = new QFormLayout(tape);
-    tapeForm->addRow(tr("Output &Port:"), m_tapePort);
-    tapeForm->addRow(tr("&Baud Rate:"), m_tapeBaud);
-    grid->addWidget(tape, 1, 0);
-
-    auto* ci = new QGroupBox(tr("Computer Interface Mode"));
-    auto* ciForm = new QFormLayout(ci);
-    ciForm->addRow(tr("Output P&ort:"), m_ciPort);
-    ciForm->addRow(tr("Baud R&ate:"), m_ciBaud);
-    ciForm->addRow(tr("Pa&rity:"), m_ciParity);
-    ciForm->addRow(tr("&Stop Bits:"), m_ciStop);
-    ciForm->addRow(tr("&Checksum:"), m_ciChecksum);
-    grid->addWidget(ci, 0, 1, 2, 1);
-
-    auto* ethernetForm = new QFormLayout(m_ethernet);
-    ethernetForm->addRow(tr("&IP Address:"), m_ipAddress);
-    auto* portRow = new QHBoxLayout;
-    portRow->addWidget(m_tcpPort);
-    portRow->addWidget(new QLabel(QString::fromLatin1(texts::kComTcpPortNote)));
-    auto* portLabel = new QLabel(tr("Por&t:"));
-    portLabel->setBuddy(m_tcpPort);
-    ethernetForm->addRow(portLabel, portRow);
-    grid->addWidget(m_ethernet, 2, 0, 1, 2);
-
-    auto* devices = new QGroupBox(tr("Serial Devices"));
-    auto* devicesForm = new QFormLayout(devices);
-    for (int i = 0; i < 4; ++i) {
-        auto* box = new QComboBox;
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setObjectName(QStringLiteral("com%1Device").arg(i + 1));
-        box->setAccessibleName(tr("Device of COM%1").arg(i + 1));
-        box->setMinimumContentsLength(36);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        m_devices[static_cast<size_t>(i)] = box;
-        devicesForm->addRow(tr("COM%1:").arg(i + 1), box);
+    connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &CommunicationSetupDialog::accept);
+    connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &CommunicationSetupDialog::reject);
+    connect(m_ui->setDefaults, &QPushButton::clicked, this, &CommunicationSetupDialog::setDefaults);
+    connect(m_ui->testConnection, &QPushButton::clicked, this, &CommunicationSetupDialog::testConnection);
+    help::attachHelp(this, m_ui->buttons->button(QDialogButtonBox::Help), help::kCommunicationSetup);
+    for (QComboBox* port : {m_ui->ciPort, m_ui->tapePort}) {
+        connect(port, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::applyEthernetRule);
+        connect(port, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::updatePortAccess);
     }
-    m_portAccess->setObjectName(QStringLiteral("portAccess"));
-    m_portAccess->setAccessibleName(tr("Port access"));
-    m_portAccess->setWordWrap(true);
-    m_portAccess->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_portAccess->setStyleSheet(QStringLiteral("color: #9a3412;"));
-    m_portAccess->hide();
-    grid->addWidget(devices, 3, 0, 1, 2);
-    layout->addLayout(grid);
-    layout->addWidget(m_portAccess);
-
-    auto* testRow = new QHBoxLayout;
-    m_test->setObjectName(QStringLiteral("testConnection"));
-    m_testResult->setObjectName(QStringLiteral("testResult"));
-    m_testResult->setAccessibleName(tr("Test result"));
-    m_testResult->setWordWrap(true);
-    m_testResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    testRow->addWidget(m_test);
-    testRow->addStretch();
-    layout->addLayout(testRow);
-    layout->addWidget(m_testResult);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
-
-    auto* buttons
-        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
-    QPushButton* defaults = buttons->addButton(tr("Set &Defaults"), QDialogButtonBox::ResetRole);
-    defaults->setObjectName(QStringLiteral("setDefaults"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CommunicationSetupDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CommunicationSetupDialog::reject);
-    connect(defaults, &QPushButton::clicked, this, &CommunicationSetupDialog::setDefaults);
-    connect(m_test, &QPushButton::clicked, this, &CommunicationSetupDialog::testConnection);
-    help::attachHelp(this, buttons->button(QDialogButtonBox::Help), help::kCommunicationSetup);
-    connect(m_ciPort, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::applyEthernetRule);
-    connect(m_tapePort, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::applyEthernetRule);
-    connect(m_ciPort, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::updatePortAccess);
-    connect(m_tapePort, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::updatePortAccess);
     for (QComboBox* box : m_devices)
         connect(box, &QComboBox::currentTextChanged, this, &CommunicationSetupDialog::updatePortAccess);
 
@@ -221,6 +90,36 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
 }
 
 CommunicationSetupDialog::~CommunicationSetupDialog() = default;
+
+QComboBox& CommunicationSetupDialog::groupField()
+{
+    return *m_ui->group;
+}
+
+QComboBox& CommunicationSetupDialog::ciPortField()
+{
+    return *m_ui->ciPort;
+}
+
+QComboBox& CommunicationSetupDialog::tapePortField()
+{
+    return *m_ui->tapePort;
+}
+
+QLineEdit& CommunicationSetupDialog::ipAddressField()
+{
+    return *m_ui->ipAddress;
+}
+
+QLineEdit& CommunicationSetupDialog::tcpPortField()
+{
+    return *m_ui->tcpPort;
+}
+
+QPushButton& CommunicationSetupDialog::testButton()
+{
+    return *m_ui->testConnection;
+}
 
 void CommunicationSetupDialog::refreshDevices()
 {
@@ -240,13 +139,13 @@ void CommunicationSetupDialog::refreshDevices()
 
 void CommunicationSetupDialog::setNote(const QString& text)
 {
-    m_note->setText(text);
-    m_note->setVisible(!text.isEmpty());
+    m_ui->note->setText(text);
+    m_ui->note->setVisible(!text.isEmpty());
 }
 
 QString CommunicationSetupDialog::note() const
 {
-    return m_note->text();
+    return m_ui->note->text();
 }
 
 void CommunicationSetupDialog::setUserAccess(const UserAccess& user)
@@ -257,14 +156,14 @@ void CommunicationSetupDialog::setUserAccess(const UserAccess& user)
 
 QString CommunicationSetupDialog::portAccessText() const
 {
-    return m_portAccess->text();
+    return m_ui->portAccess->text();
 }
 
 void CommunicationSetupDialog::updatePortAccess()
 {
     QStringList problems;
     // Entries 0-3 of a port combo are COM1-COM4; the fifth is Ethernet, which has no device.
-    for (const int entry : {m_ciPort->currentIndex(), m_tapePort->currentIndex()}) {
+    for (const int entry : {m_ui->ciPort->currentIndex(), m_ui->tapePort->currentIndex()}) {
         if (entry < 0 || entry > 3)
             continue;
         const std::string problem = portAccessProblem(device(entry + 1).toStdString(), m_user);
@@ -272,13 +171,13 @@ void CommunicationSetupDialog::updatePortAccess()
         if (!problem.empty() && !problems.contains(line))
             problems << line;
     }
-    m_portAccess->setText(problems.join(QLatin1Char('\n')));
-    m_portAccess->setVisible(!problems.isEmpty());
+    m_ui->portAccess->setText(problems.join(QLatin1Char('\n')));
+    m_ui->portAccess->setVisible(!problems.isEmpty());
     // A wrapped label's height depends on its width, which a layout does not ask about: it is
     // given the height it needs at the window's width, and the window grows to show it all.
     const QMargins margins = layout()->contentsMargins();
     const int width = std::max(360, layout()->sizeHint().width() - margins.left() - margins.right());
-    m_portAccess->setMinimumHeight(problems.isEmpty() ? 0 : m_portAccess->heightForWidth(width));
+    m_ui->portAccess->setMinimumHeight(problems.isEmpty() ? 0 : m_ui->portAccess->heightForWidth(width));
     if (isVisible())
         adjustSize();
 }
@@ -304,45 +203,45 @@ void CommunicationSetupDialog::setDevice(int port, const QString& path)
 CommSetupForm CommunicationSetupDialog::form() const
 {
     CommSetupForm form = m_hidden;
-    form.groupText = m_group->currentText().trimmed().toStdString();
-    form.unitText = m_unit->cleanText().trimmed().toStdString();
-    form.tapePort = m_tapePort->currentIndex();
-    form.tapeBaud = m_tapeBaud->currentIndex();
-    form.ciPort = m_ciPort->currentIndex();
-    form.ciBaud = m_ciBaud->currentIndex();
-    form.ciParity = m_ciParity->currentIndex();
-    form.ciStop = m_ciStop->currentIndex();
-    form.ciChecksum = m_ciChecksum->currentIndex();
-    form.ipAddress = m_ipAddress->text().trimmed().toStdString();
-    form.tcpPort = m_tcpPort->text().trimmed().toStdString();
+    form.groupText = m_ui->group->currentText().trimmed().toStdString();
+    form.unitText = m_ui->unit->cleanText().trimmed().toStdString();
+    form.tapePort = m_ui->tapePort->currentIndex();
+    form.tapeBaud = m_ui->tapeBaud->currentIndex();
+    form.ciPort = m_ui->ciPort->currentIndex();
+    form.ciBaud = m_ui->ciBaud->currentIndex();
+    form.ciParity = m_ui->ciParity->currentIndex();
+    form.ciStop = m_ui->ciStop->currentIndex();
+    form.ciChecksum = m_ui->ciChecksum->currentIndex();
+    form.ipAddress = m_ui->ipAddress->text().trimmed().toStdString();
+    form.tcpPort = m_ui->tcpPort->text().trimmed().toStdString();
     return form;
 }
 
 void CommunicationSetupDialog::setForm(const CommSetupForm& form)
 {
     m_hidden = form;
-    m_group->setCurrentText(QString::fromStdString(form.groupText));
-    m_unit->setValue(QString::fromStdString(form.unitText).toInt());
-    m_tapePort->setCurrentIndex(form.tapePort);
-    m_tapeBaud->setCurrentIndex(form.tapeBaud);
-    m_ciPort->setCurrentIndex(form.ciPort);
-    m_ciBaud->setCurrentIndex(form.ciBaud);
-    m_ciParity->setCurrentIndex(form.ciParity);
-    m_ciStop->setCurrentIndex(form.ciStop);
-    m_ciChecksum->setCurrentIndex(form.ciChecksum);
-    m_ipAddress->setText(QString::fromStdString(form.ipAddress));
-    m_tcpPort->setText(QString::fromStdString(form.tcpPort));
+    m_ui->group->setCurrentText(QString::fromStdString(form.groupText));
+    m_ui->unit->setValue(QString::fromStdString(form.unitText).toInt());
+    m_ui->tapePort->setCurrentIndex(form.tapePort);
+    m_ui->tapeBaud->setCurrentIndex(form.tapeBaud);
+    m_ui->ciPort->setCurrentIndex(form.ciPort);
+    m_ui->ciBaud->setCurrentIndex(form.ciBaud);
+    m_ui->ciParity->setCurrentIndex(form.ciParity);
+    m_ui->ciStop->setCurrentIndex(form.ciStop);
+    m_ui->ciChecksum->setCurrentIndex(form.ciChecksum);
+    m_ui->ipAddress->setText(QString::fromStdString(form.ipAddress));
+    m_ui->tcpPort->setText(QString::fromStdString(form.tcpPort));
     applyEthernetRule();
 }
 
 void CommunicationSetupDialog::applyEthernetRule()
 {
     const CommSetupEnabled enabled = commSetupEnabled(form());
-    m_ethernet->setEnabled(enabled.ethernetGroup);
-    m_ciBaud->setEnabled(enabled.ciLine);
-    m_ciParity->setEnabled(enabled.ciLine);
-    m_ciStop->setEnabled(enabled.ciLine);
-    m_tapeBaud->setEnabled(enabled.tapeBaud);
+    m_ui->ethernet->setEnabled(enabled.ethernetGroup);
+    m_ui->ciBaud->setEnabled(enabled.ciLine);
+    m_ui->ciParity->setEnabled(enabled.ciLine);
+    m_ui->ciStop->setEnabled(enabled.ciLine);
+    m_ui->tapeBaud->setEnabled(enabled.tapeBaud);
 }
 
 void CommunicationSetupDialog::setDefaults()
@@ -356,16 +255,16 @@ void CommunicationSetupDialog::focusField(CommSetupField field)
 {
     switch (field) {
     case CommSetupField::Group:
-        m_group->setFocus();
+        m_ui->group->setFocus();
         break;
     case CommSetupField::Unit:
-        m_unit->setFocus();
+        m_ui->unit->setFocus();
         break;
     case CommSetupField::IpAddress:
-        m_ipAddress->setFocus();
+        m_ui->ipAddress->setFocus();
         break;
     case CommSetupField::TcpPort:
-        m_tcpPort->setFocus();
+        m_ui->tcpPort->setFocus();
         break;
     case CommSetupField::None:
         break;
@@ -401,7 +300,7 @@ void CommunicationSetupDialog::accept()
 
 QString CommunicationSetupDialog::testResult() const
 {
-    return m_testResult->text();
+    return m_ui->testResult->text();
 }
 
 void CommunicationSetupDialog::testConnection()
@@ -421,12 +320,12 @@ void CommunicationSetupDialog::testConnection()
     SilentPrompt silent;
     const CommSetupResult checked = acceptCommSetup(form(), trial, attributes, scratch, silent);
     if (!checked.accepted) {
-        m_testResult->setText(QString::fromLatin1(checked.message));
+        m_ui->testResult->setText(QString::fromLatin1(checked.message));
         focusField(checked.focus);
         return;
     }
-    m_test->setEnabled(false);
-    m_testResult->setText(tr("Asking the panel for its Status ID..."));
+    m_ui->testConnection->setEnabled(false);
+    m_ui->testResult->setText(tr("Asking the panel for its Status ID..."));
     m_testing = true;
     m_cancelTest = false;
     TestProgress progress(m_cancelTest);
@@ -441,7 +340,7 @@ void CommunicationSetupDialog::testConnection()
     const QString settings = QString::fromStdString(trial.describeSettings());
     if (status == 0 && received >= kStatusIdBytes) {
         const StatusIdTexts id = statusIdTexts(StatusId::decode(reply));
-        m_testResult->setText(
+        m_ui->testResult->setText(
             tr("The panel answered (%1 revision %2, %3 messages) on %4.")
                 .arg(QString::fromStdString(id.deviceType.empty() ? "panel" : id.deviceType),
                     QString::fromStdString(id.revisionCode), QString::fromStdString(id.totalMessages),
@@ -452,9 +351,9 @@ void CommunicationSetupDialog::testConnection()
             why = QString::fromStdString(silent.last);
         // The link's own text names the settings for the failures a setting causes.
         if (why.contains(settings))
-            m_testResult->setText(tr("No answer: %1").arg(why.trimmed()));
+            m_ui->testResult->setText(tr("No answer: %1").arg(why.trimmed()));
         else
-            m_testResult->setText(tr("No answer: %1 Tried %2.").arg(why.trimmed(), settings));
+            m_ui->testResult->setText(tr("No answer: %1 Tried %2.").arg(why.trimmed(), settings));
     }
-    m_test->setEnabled(true);
+    m_ui->testConnection->setEnabled(true);
 }

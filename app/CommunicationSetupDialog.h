@@ -17,15 +17,17 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class QComboBox;
 class QFileSystemWatcher;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+
+namespace Ui {
+class CommunicationSetupDialog;
+}
 
 class CommunicationSetupDialog final : public QDialog {
     Q_OBJECT
@@ -50,12 +52,12 @@ public:
     // Fills the device lists again from the system (also done when /dev changes).
     void refreshDevices();
 
-    QComboBox& groupField() { return *m_group; }
-    QComboBox& ciPortField() { return *m_ciPort; }
-    QComboBox& tapePortField() { return *m_tapePort; }
-    QLineEdit& ipAddressField() { return *m_ipAddress; }
-    QLineEdit& tcpPortField() { return *m_tcpPort; }
-    QPushButton& testButton() { return *m_test; }
+    QComboBox& groupField();
+    QComboBox& ciPortField();
+    QComboBox& tapePortField();
+    QLineEdit& ipAddressField();
+    QLineEdit& tcpPortField();
+    QPushButton& testButton();
     QString testResult() const;
     // The panel's answer to Test connection, tried with the page's values on a link of its own.
     void testConnection();
@@ -74,23 +76,8 @@ private:
     CSystemAttributes& m_attributes;
     qvr::ISettingsStore& m_store;
     qvr::IUserPrompt& m_prompt;
-    QComboBox* m_group;
-    QSpinBox* m_unit;
-    QComboBox* m_tapePort;
-    QComboBox* m_tapeBaud;
-    QComboBox* m_ciPort;
-    QComboBox* m_ciBaud;
-    QComboBox* m_ciParity;
-    QComboBox* m_ciStop;
-    QComboBox* m_ciChecksum;
-    QGroupBox* m_ethernet;
-    QLineEdit* m_ipAddress;
-    QLineEdit* m_tcpPort;
-    std::array<QComboBox*, 4> m_devices {};
-    QPushButton* m_test;
-    QLabel* m_testResult;
-    QLabel* m_note;
-    QLabel* m_portAccess;
+    std::unique_ptr<Ui::CommunicationSetupDialog> m_ui;
+    std::array<QComboBox*, 4> m_devices {}; // COM1-COM4's device boxes of the form
     std::optional<qvr::UserAccess> m_user;
     QFileSystemWatcher* m_watcher;
     bool m_testing = false;
