@@ -142,9 +142,18 @@ QBoxLayout& PanelOperationDialog::topArea()
     return *m_ui->topArea;
 }
 
-QBoxLayout& PanelOperationDialog::optionsArea()
+void PanelOperationDialog::addOptions(QWidget& options)
 {
-    return *m_ui->optionsArea;
+    m_ui->optionsArea->addWidget(&options);
+    // Made after the form, the options would follow the buttons when tabbing; they come
+    // between the modes and the buttons, as they are shown.
+    QWidget* previous = m_ui->computerInterfaceMode;
+    for (QWidget* option : options.findChildren<QWidget*>()) {
+        if ((option->focusPolicy() & Qt::TabFocus) != 0) {
+            setTabOrder(previous, option);
+            previous = option;
+        }
+    }
 }
 
 qvr::TransferMode PanelOperationDialog::mode() const

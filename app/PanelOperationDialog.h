@@ -83,8 +83,8 @@ protected:
 
     // The place above the modes for a subclass's own fields.
     QBoxLayout& topArea();
-    // The place under the bar for a subclass's options.
-    QBoxLayout& optionsArea();
+    // Puts a subclass's options under the bar; Tab reaches them after the modes.
+    void addOptions(QWidget& options);
     PanelRunSink& sink() { return m_sink; }
 
     // The operation itself: true when it succeeded (the window then closes).

@@ -7,8 +7,6 @@
 
 #include "ui_SendToPanelDialog.h"
 
-#include <QBoxLayout>
-
 using namespace qvr;
 
 SendToPanelDialog::SendToPanelDialog(const CQVRProApp& app, PanelLink& link, IUserPrompt& prompt,
@@ -26,7 +24,7 @@ SendToPanelDialog::SendToPanelDialog(const CQVRProApp& app, PanelLink& link, IUs
 {
     auto* options = new QWidget;
     m_ui->setupUi(options);
-    optionsArea().addWidget(options);
+    addOptions(*options);
     setMode(memory.initialMode(app.GetMasterMainType()));
 }
 

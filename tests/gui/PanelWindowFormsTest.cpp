@@ -183,6 +183,22 @@ private slots:
         }
     }
 
+    // Tab goes down the window: the modes, the options under the bar, then the buttons.
+    void sendToPanelTabsThroughItsOptionsBeforeTheButtons()
+    {
+        TransferWorld world;
+        TransferModeMemory modes;
+        SendToPanelDialog send(world.app, world.link, world.prompt, modes, [] {});
+        send.show();
+        QStringList order;
+        for (QWidget* widget = send.nextInFocusChain(); widget != &send; widget = widget->nextInFocusChain())
+            if ((widget->focusPolicy() & Qt::TabFocus) != 0)
+                order << widget->objectName();
+        QCOMPARE(order,
+            QStringList({"tapeMode", "computerInterfaceMode", "backup", "verify", "start",
+                "communicationSetup", "cancel"}));
+    }
+
     // The slave's window has no clock of the master to show, only the note about the address.
     void theSlavesClockWindowShowsTheNoteInsteadOfTheMastersClock()
     {
