@@ -1,22 +1,24 @@
 #include "app/CommunicationProgressDialog.h"
 
-#include <QDialogButtonBox>
+#include "ui_CommunicationProgressDialog.h"
+
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
+
+namespace {
+// Wide enough for the longest status line of the panel commands.
+constexpr int kProgressWidth = 340;
+} // namespace
 
 CommunicationProgressDialog::CommunicationProgressDialog(
     qvr::PanelLink& link, qvr::IUserPrompt& prompt, QWidget* parent)
     : PanelCommandDialog(link, prompt, parent)
+    , m_ui(std::make_unique<Ui::CommunicationProgressDialog>())
 {
-    setWindowTitle(tr("Communication Progress"));
-    auto* layout = new QVBoxLayout(this);
-    progressArea().setMinimumWidth(340);
-    layout->addWidget(&progressArea());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
-    connect(buttons, &QDialogButtonBox::rejected, this, &CommunicationProgressDialog::reject);
-    layout->addWidget(buttons);
+    m_ui->setupUi(this);
+    progressArea().setMinimumWidth(kProgressWidth);
+    m_ui->progressSlot->addWidget(&progressArea());
+    m_ui->buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
 }
 
 CommunicationProgressDialog::~CommunicationProgressDialog() = default;

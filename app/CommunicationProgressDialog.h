@@ -6,6 +6,11 @@
 #include "app/PanelCommandDialog.h"
 
 #include <chrono>
+#include <memory>
+
+namespace Ui {
+class CommunicationProgressDialog;
+}
 
 class CommunicationProgressDialog final : public PanelCommandDialog {
     Q_OBJECT
@@ -20,5 +25,6 @@ public:
     bool run(const std::function<bool(qvr::PanelCommands&)>& command);
 
 private:
+    std::unique_ptr<Ui::CommunicationProgressDialog> m_ui;
     std::chrono::milliseconds m_startDelay {100};
 };
