@@ -3,11 +3,9 @@
 #include "app/SystemAttributesPages.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
+#include "ui_SystemAttributesSheet.h"
 
-#include <QDialogButtonBox>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 using namespace qvr;
 
@@ -16,46 +14,56 @@ SystemAttributesSheet::SystemAttributesSheet(
     : QDialog(parent)
     , m_attributes(attributes)
     , m_prompt(prompt)
-    , m_tabs(new QTabWidget(this))
-    , m_general(new GeneralPage)
-    , m_comm(new CommPage)
+    , m_ui(std::make_unique<Ui::SystemAttributesSheet>())
 {
-    setWindowTitle(QStringLiteral("System Attributes"));
-    m_tabs->addTab(m_general, QStringLiteral("General"));
-    m_tabs->addTab(m_comm, QStringLiteral("Communication"));
-    m_general->setValue(generalPageFromAttributes(m_attributes));
-    m_comm->setValue(commPageFromAttributes(m_attributes));
-    auto* buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply | QDialogButtonBox::Help);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    m_ui->setupUi(this);
+    m_ui->generalPage->setValue(generalPageFromAttributes(m_attributes));
+    m_ui->commPage->setValue(commPageFromAttributes(m_attributes));
+    // OK closes only when both pages pass their checks.
+    connect(m_ui->buttons, &QDialogButtonBox::accepted, this, [this] {
         if (apply())
             accept();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(
-        buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &SystemAttributesSheet::apply);
-    help::attachHelp(this, buttons->button(QDialogButtonBox::Help), help::kSystemAttributes);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_tabs);
-    layout->addWidget(buttons);
+    connect(m_ui->buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
+        &SystemAttributesSheet::apply);
+    help::attachHelp(this, m_ui->buttons->button(QDialogButtonBox::Help), help::kSystemAttributes);
+}
+
+SystemAttributesSheet::~SystemAttributesSheet() = default;
+
+GeneralPage& SystemAttributesSheet::generalPage()
+{
+    return *m_ui->generalPage;
+}
+
+CommPage& SystemAttributesSheet::commPage()
+{
+    return *m_ui->commPage;
+}
+
+QTabWidget& SystemAttributesSheet::tabs()
+{
+    return *m_ui->tabs;
 }
 
 bool SystemAttributesSheet::apply()
 {
-    const GeneralPageForm general = m_general->value();
+    GeneralPage& generalPage = *m_ui->generalPage;
+    CommPage& commPage = *m_ui->commPage;
+    const GeneralPageForm general = generalPage.value();
     const GeneralPageCheck generalCheck = validateGeneralPage(general);
     if (!generalCheck.ok) {
-        m_tabs->setCurrentWidget(m_general);
+        m_ui->tabs->setCurrentWidget(&generalPage);
         m_prompt.Warn(generalCheck.message);
-        m_general->focusField(generalCheck.focus);
+        generalPage.focusField(generalCheck.focus);
         return false;
     }
-    const CommPageForm comm = m_comm->value();
+    const CommPageForm comm = commPage.value();
     const CommPageCheck commCheck = validateCommPage(comm);
     if (!commCheck.ok) {
-        m_tabs->setCurrentWidget(m_comm);
+        m_ui->tabs->setCurrentWidget(&commPage);
         m_prompt.Warn(commCheck.message);
-        m_comm->focusField(commCheck.focus);
+        commPage.focusField(commCheck.focus);
         return false;
     }
     storeGeneralPage(general, m_attributes);

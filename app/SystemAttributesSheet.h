@@ -8,25 +8,30 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class CommPage;
 class GeneralPage;
 class QTabWidget;
+
+namespace Ui {
+class SystemAttributesSheet;
+}
 
 class SystemAttributesSheet : public QDialog {
     Q_OBJECT
 public:
     SystemAttributesSheet(CSystemAttributes& attributes, qvr::IUserPrompt& prompt, QWidget* parent = nullptr);
+    ~SystemAttributesSheet() override;
 
-    GeneralPage& generalPage() { return *m_general; }
-    CommPage& commPage() { return *m_comm; }
-    QTabWidget& tabs() { return *m_tabs; }
+    GeneralPage& generalPage();
+    CommPage& commPage();
+    QTabWidget& tabs();
     // Checks and stores both pages; false (attributes unchanged) when a check failed.
     bool apply();
 
 private:
     CSystemAttributes& m_attributes;
     qvr::IUserPrompt& m_prompt;
-    QTabWidget* m_tabs;
-    GeneralPage* m_general;
-    CommPage* m_comm;
+    std::unique_ptr<Ui::SystemAttributesSheet> m_ui;
 };
