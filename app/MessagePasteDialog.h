@@ -8,22 +8,29 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class MessageEdits;
-class QLineEdit;
-class QRadioButton;
-class QTableWidget;
+
+namespace Ui {
+class MessagePasteDialog;
+}
 
 class MessagePasteDialog : public QDialog {
     Q_OBJECT
 public:
     MessagePasteDialog(
         CQVRProApp& app, MessageEdits& edits, qvr::IUserPrompt& prompt, QWidget* parent = nullptr);
+    ~MessagePasteDialog() override;
 
     // What the last OK did (done false until a paste went through).
     const qvr::PasteResult& result() const { return m_result; }
     void accept() override;
 
 private:
+    // The column of the message text, which takes the width the others leave.
+    static constexpr int kTextColumn = 2;
+
     // Empty: every copy keeps its own number; text that is no number gives -1 (refused).
     std::optional<int64_t> startNumber() const;
     void showPlan();
@@ -31,10 +38,6 @@ private:
     CQVRProApp& m_app;
     MessageEdits& m_edits;
     qvr::IUserPrompt& m_prompt;
-    QLineEdit* m_start = nullptr;
-    QTableWidget* m_plan = nullptr;
-    QRadioButton* m_confirm = nullptr;
-    QRadioButton* m_overwrite = nullptr;
-    QRadioButton* m_skip = nullptr;
+    std::unique_ptr<Ui::MessagePasteDialog> m_ui;
     qvr::PasteResult m_result;
 };
