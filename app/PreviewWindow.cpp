@@ -3,13 +3,9 @@
 #include "app/Latin1Text.h"
 #include "message/ClockFields.h"
 #include "message/PreviewTexts.h"
+#include "ui_PreviewWindow.h"
 
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -73,58 +69,30 @@ void PreviewField::paintEvent(QPaintEvent*)
 PreviewWindow::PreviewWindow(const CQVRProApp& app, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
-    , m_field(new PreviewField(this))
-    , m_horizontal(new QScrollBar(Qt::Horizontal, this))
-    , m_vertical(new QScrollBar(Qt::Vertical, this))
-    , m_group(new QComboBox(this))
-    , m_unitList(new QComboBox(this))
-    , m_family(new QLabel(this))
-    , m_model(new QLabel(this))
-    , m_description(new QLabel(this))
-    , m_maxChars(new QLabel(this))
+    , m_ui(std::make_unique<Ui::PreviewWindow>())
     , m_timer(new QTimer(this))
 {
-    setObjectName(QStringLiteral("previewWindow"));
-    setWindowTitle(QString::fromLatin1(previewtext::kWindowName));
+    m_ui->setupUi(this);
     setModal(false);
-    m_horizontal->setObjectName(QStringLiteral("horizontalView"));
-    m_horizontal->setAccessibleName(tr("Characters shown"));
-    m_vertical->setObjectName(QStringLiteral("verticalView"));
-    m_vertical->setAccessibleName(tr("Lines shown"));
-    m_group->setObjectName(QStringLiteral("group"));
-    m_unitList->setObjectName(QStringLiteral("unit"));
-    m_family->setObjectName(QStringLiteral("productFamily"));
-    m_model->setObjectName(QStringLiteral("model"));
-    m_description->setObjectName(QStringLiteral("description"));
-    m_maxChars->setObjectName(QStringLiteral("maxChars"));
-    m_description->setWordWrap(true);
-
-    auto* fieldGrid = new QGridLayout;
-    fieldGrid->addWidget(m_field, 0, 0);
-    fieldGrid->addWidget(m_vertical, 0, 1);
-    fieldGrid->addWidget(m_horizontal, 1, 0);
-    auto* details = new QFormLayout;
-    details->addRow(QString::fromLatin1(previewtext::kGroupLabel), m_group);
-    details->addRow(QString::fromLatin1(previewtext::kUnitLabel), m_unitList);
-    details->addRow(QString::fromLatin1(previewtext::kProductFamilyLabel), m_family);
-    details->addRow(QString::fromLatin1(previewtext::kModelLabel), m_model);
-    details->addRow(QString::fromLatin1(previewtext::kDescriptionLabel), m_description);
-    details->addRow(QString::fromLatin1(previewtext::kMaxCharsLabel), m_maxChars);
-    auto* layout = new QGridLayout(this);
-    layout->addLayout(fieldGrid, 0, 0);
-    layout->addLayout(details, 1, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The captions are the core's texts: the preview's wording lives in one place.
+    setWindowTitle(QString::fromLatin1(previewtext::kWindowName));
+    m_ui->groupLabel->setText(QString::fromLatin1(previewtext::kGroupLabel));
+    m_ui->unitLabel->setText(QString::fromLatin1(previewtext::kUnitLabel));
+    m_ui->productFamilyLabel->setText(QString::fromLatin1(previewtext::kProductFamilyLabel));
+    m_ui->modelLabel->setText(QString::fromLatin1(previewtext::kModelLabel));
+    m_ui->descriptionLabel->setText(QString::fromLatin1(previewtext::kDescriptionLabel));
+    m_ui->maxCharsLabel->setText(QString::fromLatin1(previewtext::kMaxCharsLabel));
 
     connect(m_timer, &QTimer::timeout, this, &PreviewWindow::tick);
-    connect(m_horizontal, &QScrollBar::valueChanged, this, &PreviewWindow::redraw);
-    connect(m_vertical, &QScrollBar::valueChanged, this, &PreviewWindow::redraw);
-    connect(m_group, &QComboBox::currentIndexChanged, this, [this] {
+    connect(m_ui->horizontalView, &QScrollBar::valueChanged, this, &PreviewWindow::redraw);
+    connect(m_ui->verticalView, &QScrollBar::valueChanged, this, &PreviewWindow::redraw);
+    connect(m_ui->group, &QComboBox::currentIndexChanged, this, [this] {
         if (m_filling)
             return;
-        fillUnits(m_group->currentData().toInt());
+        fillUnits(m_ui->group->currentData().toInt());
         onUnitPicked();
     });
-    connect(m_unitList, &QComboBox::currentIndexChanged, this, [this] {
+    connect(m_ui->unit, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
             onUnitPicked();
     });
@@ -137,35 +105,35 @@ PreviewWindow::~PreviewWindow() = default;
 void PreviewWindow::fillGroups()
 {
     m_filling = true;
-    m_group->clear();
-    m_group->addItem(tr("(generic slave)"), -1);
+    m_ui->group->clear();
+    m_ui->group->addItem(tr("(generic slave)"), -1);
     for (const CGroup& group : m_app.GetNetwork().GetGroups())
-        m_group->addItem(fromLatin1(group.GetGroupName()), int {group.GetGroupNumber()});
+        m_ui->group->addItem(fromLatin1(group.GetGroupName()), int {group.GetGroupNumber()});
     m_filling = false;
 }
 
 void PreviewWindow::fillUnits(int group)
 {
     m_filling = true;
-    m_unitList->clear();
+    m_ui->unit->clear();
     if (const CGroup* found
         = group < 0 ? nullptr : m_app.GetNetwork().FindGroup(static_cast<uint16_t>(group)))
         for (const CUnit& unit : found->GetUnits())
-            m_unitList->addItem(
+            m_ui->unit->addItem(
                 fromLatin1(unit.GetDisplayName(UnitNameForm::NameWithNumber)), int {unit.GetUnitNumber()});
-    m_unitList->setEnabled(m_unitList->count() > 0);
+    m_ui->unit->setEnabled(m_ui->unit->count() > 0);
     m_filling = false;
 }
 
 void PreviewWindow::onUnitPicked()
 {
-    const int group = m_group->currentData().toInt();
-    if (group < 0 || m_unitList->currentIndex() < 0) {
+    const int group = m_ui->group->currentData().toInt();
+    if (group < 0 || m_ui->unit->currentIndex() < 0) {
         chooseUnit(std::nullopt);
         return;
     }
     chooseUnit(SlaveAddress {
-        static_cast<uint16_t>(group), static_cast<uint16_t>(m_unitList->currentData().toInt())});
+        static_cast<uint16_t>(group), static_cast<uint16_t>(m_ui->unit->currentData().toInt())});
 }
 
 void PreviewWindow::showMessage(const CMessage& message)
@@ -175,13 +143,13 @@ void PreviewWindow::showMessage(const CMessage& message)
     m_unit = previewStartUnit(message, m_app.GetMasterMainType());
     // The lists follow the start unit.
     m_filling = true;
-    const int groupIndex = m_unit ? m_group->findData(int {m_unit->group}) : 0;
-    m_group->setCurrentIndex(std::max(groupIndex, 0));
+    const int groupIndex = m_unit ? m_ui->group->findData(int {m_unit->group}) : 0;
+    m_ui->group->setCurrentIndex(std::max(groupIndex, 0));
     m_filling = false;
-    fillUnits(m_group->currentData().toInt());
+    fillUnits(m_ui->group->currentData().toInt());
     if (m_unit) {
         m_filling = true;
-        m_unitList->setCurrentIndex(std::max(m_unitList->findData(int {m_unit->unit}), 0));
+        m_ui->unit->setCurrentIndex(std::max(m_ui->unit->findData(int {m_unit->unit}), 0));
         m_filling = false;
     }
     rebuild();
@@ -199,18 +167,18 @@ void PreviewWindow::rebuild()
     m_simulation = std::make_unique<DisplaySimulation>(
         makePreviewSimulation(m_message, m_app.GetMessages(), network, m_unit));
     const PreviewUnitInfo info = previewUnitInfo(network, m_unit);
-    m_family->setText(fromLatin1(info.productFamily));
-    m_model->setText(fromLatin1(info.model));
-    m_description->setText(fromLatin1(info.description));
-    m_maxChars->setText(QString::number(info.maxCharsPerLine));
+    m_ui->productFamily->setText(fromLatin1(info.productFamily));
+    m_ui->model->setText(fromLatin1(info.model));
+    m_ui->description->setText(fromLatin1(info.description));
+    m_ui->maxChars->setText(QString::number(info.maxCharsPerLine));
     const auto setRange = [](QScrollBar* bar, const ScrollRange& range) {
         const QSignalBlocker block(bar);
         bar->setRange(range.minimum, range.maximum);
         bar->setValue(range.minimum);
         bar->setVisible(range.shown);
     };
-    setRange(m_horizontal, horizontalScrollRange(m_simulation->display()));
-    setRange(m_vertical, verticalScrollRange(m_simulation->display()));
+    setRange(m_ui->horizontalView, horizontalScrollRange(m_simulation->display()));
+    setRange(m_ui->verticalView, verticalScrollRange(m_simulation->display()));
     m_timer->start(m_simulation->timerIntervalMs());
     redraw();
 }
@@ -233,6 +201,6 @@ void PreviewWindow::redraw()
     if (!m_simulation)
         return;
     const PreviewRenderer renderer(*m_simulation);
-    m_field->setPicture(
-        renderer.renderField(now(), PreviewView {m_horizontal->value(), m_vertical->value()}));
+    m_ui->previewField->setPicture(renderer.renderField(
+        now(), PreviewView {m_ui->horizontalView->value(), m_ui->verticalView->value()}));
 }

@@ -15,10 +15,11 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QScrollBar;
 class QTimer;
+
+namespace Ui {
+class PreviewWindow;
+}
 
 // The 480 x 128 field of LED dots with the centre tick above it.
 class PreviewField : public QWidget {
@@ -66,15 +67,7 @@ private:
     CMessage m_message;
     std::optional<qvr::SlaveAddress> m_unit;
     std::unique_ptr<qvr::DisplaySimulation> m_simulation;
-    PreviewField* m_field = nullptr;
-    QScrollBar* m_horizontal = nullptr;
-    QScrollBar* m_vertical = nullptr;
-    QComboBox* m_group = nullptr;
-    QComboBox* m_unitList = nullptr;
-    QLabel* m_family = nullptr;
-    QLabel* m_model = nullptr;
-    QLabel* m_description = nullptr;
-    QLabel* m_maxChars = nullptr;
+    std::unique_ptr<Ui::PreviewWindow> m_ui;
     QTimer* m_timer = nullptr;
     bool m_filling = false;
 };
