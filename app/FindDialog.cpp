@@ -6,18 +6,7 @@
 #include "app/MessageListModel.h"
 #include "document/MessageReplace.h"
 #include "message/MessageText.h"
-
-#include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabBar>
-#include <QVBoxLayout>
+#include "ui_FindDialog.h"
 
 #include <vector>
 
@@ -25,6 +14,8 @@ namespace {
 
 // More changed messages than this reach the list as one rebuild.
 constexpr size_t kBulkReplace = 64;
+// The width of "Find What:" in characters.
+constexpr int kFindWhatChars = 36;
 
 std::string formatted(const char* format, int number, const std::string& text = {})
 {
@@ -45,100 +36,50 @@ FindDialog::FindDialog(
     , m_edits(edits)
     , m_list(list)
     , m_prompt(prompt)
-    , m_pages(new QTabBar(this))
-    , m_what(new QLineEdit(this))
-    , m_withLabel(new QLabel(tr("Replace With:"), this))
-    , m_with(new QLineEdit(this))
-    , m_matchCase(new QCheckBox(tr("Match Case"), this))
-    , m_exact(new QRadioButton(tr("Match Exact"), this))
-    , m_anyWord(new QRadioButton(tr("Any Word"), this))
-    , m_allWords(new QRadioButton(tr("All Words"), this))
-    , m_up(new QRadioButton(tr("Up"), this))
-    , m_down(new QRadioButton(tr("Down"), this))
+    , m_ui(std::make_unique<Ui::FindDialog>())
 {
-    setObjectName(QStringLiteral("findDialog"));
-    setModal(false);
-    m_pages->setObjectName(QStringLiteral("findPages"));
-    m_pages->addTab(tr("Find"));
-    m_pages->addTab(tr("Replace"));
-    m_pages->setExpanding(false);
-    m_what->setObjectName(QStringLiteral("findWhat"));
+    m_ui->setupUi(this);
+    // A tab bar's tabs cannot be written in the form.
+    m_ui->findPages->addTab(tr("Find"));
+    m_ui->findPages->addTab(tr("Replace"));
     // Both pages the same width: the window does not jump when the page changes.
-    m_what->setMinimumWidth(m_what->fontMetrics().averageCharWidth() * 36);
-    m_what->setAccessibleName(tr("Find What"));
-    m_with->setObjectName(QStringLiteral("replaceWith"));
-    m_with->setAccessibleName(tr("Replace With"));
-    m_matchCase->setObjectName(QStringLiteral("matchCase"));
-    m_exact->setObjectName(QStringLiteral("matchExact"));
-    m_anyWord->setObjectName(QStringLiteral("anyWord"));
-    m_allWords->setObjectName(QStringLiteral("allWords"));
-    m_up->setObjectName(QStringLiteral("searchUp"));
-    m_down->setObjectName(QStringLiteral("searchDown"));
-    m_exact->setChecked(true);
-    m_down->setChecked(true);
-
-    auto* texts = new QGridLayout;
-    texts->addWidget(new QLabel(tr("Find What:"), this), 0, 0);
-    texts->addWidget(m_what, 0, 1);
-    texts->addWidget(m_withLabel, 1, 0);
-    texts->addWidget(m_with, 1, 1);
-    auto* modes = new QGroupBox(tr("Match"), this);
-    auto* modeLayout = new QVBoxLayout(modes);
-    for (QRadioButton* mode : {m_exact, m_anyWord, m_allWords})
-        modeLayout->addWidget(mode);
-    auto* order = new QGroupBox(tr("Search Order"), this);
-    auto* orderLayout = new QVBoxLayout(order);
-    orderLayout->addWidget(m_up);
-    orderLayout->addWidget(m_down);
-    orderLayout->addStretch(1);
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(modes);
-    groups->addWidget(order);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* next = buttons->addButton(tr("Find Next"), QDialogButtonBox::ActionRole);
-    next->setObjectName(QStringLiteral("findNext"));
-    next->setDefault(true);
-    m_replace = buttons->addButton(tr("Replace"), QDialogButtonBox::ActionRole);
-    m_replace->setObjectName(QStringLiteral("replace"));
-    m_replaceAll = buttons->addButton(tr("ReplaceAll"), QDialogButtonBox::ActionRole);
-    m_replaceAll->setObjectName(QStringLiteral("replaceAll"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
-    layout->addLayout(texts);
-    layout->addWidget(m_matchCase);
-    layout->addLayout(groups);
-    layout->addWidget(buttons);
-    connect(next, &QPushButton::clicked, this, &FindDialog::findNext);
-    connect(m_replace, &QPushButton::clicked, this, &FindDialog::replace);
-    connect(m_replaceAll, &QPushButton::clicked, this, &FindDialog::replaceAll);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_pages, &QTabBar::currentChanged, this, [this](int page) { showPage(page == 1); });
+    m_ui->findWhat->setMinimumWidth(m_ui->findWhat->fontMetrics().averageCharWidth() * kFindWhatChars);
+    // The form holds the buttons; the box places them by their role.
+    for (QPushButton* button : {m_ui->findNext, m_ui->replace, m_ui->replaceAll})
+        m_ui->buttons->addButton(button, QDialogButtonBox::ActionRole);
+    connect(m_ui->findNext, &QPushButton::clicked, this, &FindDialog::findNext);
+    connect(m_ui->replace, &QPushButton::clicked, this, &FindDialog::replace);
+    connect(m_ui->replaceAll, &QPushButton::clicked, this, &FindDialog::replaceAll);
+    connect(m_ui->findPages, &QTabBar::currentChanged, this, [this](int page) { showPage(page == 1); });
     showPage(false);
 }
 
+FindDialog::~FindDialog() = default;
+
 void FindDialog::showPage(bool replace)
 {
-    m_pages->setCurrentIndex(replace ? 1 : 0);
+    m_ui->findPages->setCurrentIndex(replace ? 1 : 0);
     setWindowTitle(replace ? tr("Replace") : tr("Find"));
-    for (QWidget* widget : std::initializer_list<QWidget*> {m_withLabel, m_with, m_replace, m_replaceAll})
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             m_ui->replaceWithLabel, m_ui->replaceWith, m_ui->replace, m_ui->replaceAll})
         widget->setVisible(replace);
     adjustSize();
 }
 
 bool FindDialog::replacePage() const
 {
-    return m_pages->currentIndex() == 1;
+    return m_ui->findPages->currentIndex() == 1;
 }
 
 qvr::FindOptions FindDialog::options() const
 {
     qvr::FindOptions options;
-    options.what = toLatin1(m_what->text());
-    options.matchCase = m_matchCase->isChecked();
-    options.match = m_anyWord->isChecked() ? qvr::FindMatch::AnyWord
-        : m_allWords->isChecked()          ? qvr::FindMatch::AllWords
-                                           : qvr::FindMatch::Exact;
-    options.down = m_down->isChecked();
+    options.what = toLatin1(m_ui->findWhat->text());
+    options.matchCase = m_ui->matchCase->isChecked();
+    options.match = m_ui->anyWord->isChecked() ? qvr::FindMatch::AnyWord
+        : m_ui->allWords->isChecked()          ? qvr::FindMatch::AllWords
+                                               : qvr::FindMatch::Exact;
+    options.down = m_ui->searchDown->isChecked();
     return options;
 }
 
@@ -162,7 +103,7 @@ bool FindDialog::findNext()
 
 std::optional<std::string> FindDialog::replacement()
 {
-    const QString text = m_with->text();
+    const QString text = m_ui->replaceWith->text();
     std::optional<std::string> problem;
     for (qsizetype i = 0; !problem && i < text.size(); ++i)
         if (text[i].unicode() > 0xFF) // no Latin-1 byte at all: name it as typed
@@ -174,7 +115,7 @@ std::optional<std::string> FindDialog::replacement()
         problem = qvr::replacementProblem(toLatin1(text));
     if (problem) {
         m_prompt.Error(formatted(qvr::replacetext::kBadReplacement, 0, *problem));
-        m_with->setFocus();
+        m_ui->replaceWith->setFocus();
         return std::nullopt;
     }
     return toLatin1(text);
@@ -192,7 +133,7 @@ bool FindDialog::replace()
 {
     const qvr::FindOptions find = options();
     const std::optional<std::string> with = replacement();
-    if (!with || m_what->text().trimmed().isEmpty())
+    if (!with || m_ui->findWhat->text().trimmed().isEmpty())
         return false;
     if (!anyMessageMatches(find)) {
         m_prompt.Info(qvr::replacetext::kNotFound);
@@ -221,7 +162,7 @@ int FindDialog::replaceAll()
 {
     const qvr::FindOptions find = options();
     const std::optional<std::string> with = replacement();
-    if (!with || m_what->text().trimmed().isEmpty())
+    if (!with || m_ui->findWhat->text().trimmed().isEmpty())
         return 0;
     CMessageList& messages = m_app.GetMessages();
     qvr::MessageChecker checker(m_app.GetHeader(), m_app.GetNetwork());

@@ -12,23 +12,23 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class MessageEdits;
 class MessageListForm;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabBar;
+
+namespace Ui {
+class FindDialog;
+}
 
 class FindDialog : public QDialog {
     Q_OBJECT
 public:
     FindDialog(CQVRProApp& app, MessageEdits& edits, MessageListForm& list, qvr::IUserPrompt& prompt,
         QWidget* parent = nullptr);
+    ~FindDialog() override;
 
     // The find page (false) or the replace page (true).
     void showPage(bool replace);
@@ -53,16 +53,5 @@ private:
     MessageEdits& m_edits;
     MessageListForm& m_list;
     qvr::IUserPrompt& m_prompt;
-    QTabBar* m_pages = nullptr;
-    QLineEdit* m_what = nullptr;
-    QLabel* m_withLabel = nullptr;
-    QLineEdit* m_with = nullptr;
-    QCheckBox* m_matchCase = nullptr;
-    QRadioButton* m_exact = nullptr;
-    QRadioButton* m_anyWord = nullptr;
-    QRadioButton* m_allWords = nullptr;
-    QRadioButton* m_up = nullptr;
-    QRadioButton* m_down = nullptr;
-    QPushButton* m_replace = nullptr;
-    QPushButton* m_replaceAll = nullptr;
+    std::unique_ptr<Ui::FindDialog> m_ui;
 };
