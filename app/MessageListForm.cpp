@@ -6,16 +6,12 @@
 #include "app/MessageListModel.h"
 #include "document/MessagePaste.h"
 #include "document/ProjectInfoRules.h"
+#include "ui_MessageListForm.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QScopedValueRollback>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -48,6 +44,14 @@ ListKey listKeyOf(const QKeyEvent& event)
     }
 }
 
+// The form is set up first: the members below point into it.
+std::unique_ptr<Ui::MessageListForm> setUpForm(QWidget& form)
+{
+    auto ui = std::make_unique<Ui::MessageListForm>();
+    ui->setupUi(&form);
+    return ui;
+}
+
 } // namespace
 
 MessageListForm::MessageListForm(
@@ -56,64 +60,32 @@ MessageListForm::MessageListForm(
     , m_app(app)
     , m_edits(edits)
     , m_prompt(prompt)
+    , m_ui(setUpForm(*this))
     , m_model(new MessageListModel(app, this))
-    , m_view(new QTableView(this))
-    , m_total(new QLabel(this))
-    , m_master(new QLabel(this))
-    , m_edit(new QPushButton(tr("Add/Edit Message"), this))
-    , m_delete(new QPushButton(tr("Delete Message"), this))
-    , m_properties(new QPushButton(tr("Properties"), this))
-    , m_simulate(new QPushButton(tr("Simulate Messages"), this))
+    , m_view(m_ui->messageList)
+    , m_total(m_ui->totalMessages)
+    , m_master(m_ui->masterName)
+    , m_edit(m_ui->editMessage)
+    , m_delete(m_ui->deleteMessage)
+    , m_properties(m_ui->properties)
+    , m_simulate(m_ui->simulateMessages)
 {
-    setObjectName(QStringLiteral("messageListForm"));
-    m_view->setObjectName(QStringLiteral("messageList"));
-    m_view->setAccessibleName(tr("Messages"));
-    m_total->setObjectName(QStringLiteral("totalMessages"));
-    m_master->setObjectName(QStringLiteral("masterName"));
-    m_edit->setObjectName(QStringLiteral("editMessage"));
-    m_delete->setObjectName(QStringLiteral("deleteMessage"));
-    m_properties->setObjectName(QStringLiteral("properties"));
-    m_simulate->setObjectName(QStringLiteral("simulateMessages"));
-    m_simulate->setCheckable(true);
-
     m_view->setModel(m_model);
     QItemSelectionModel* plainSelection = m_view->selectionModel();
     m_view->setSelectionModel(new KeptSelectionModel(
         m_model, [this] { return !m_selectingByProgram && editorOpen(); }, m_view));
     delete plainSelection;
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_view->setShowGrid(true);
-    m_view->setWordWrap(false);
-    m_view->setSortingEnabled(false); // the database sorts itself by its own keys
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_view->verticalHeader()->hide();
+    // The view does not sort (the form turns that off): the database sorts itself by its keys.
     // Every row has the same height: the view need not measure 65,534 of them.
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     QHeaderView* header = m_view->horizontalHeader();
     header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setStretchLastSection(true);
     const int charWidth = m_view->fontMetrics().averageCharWidth();
     for (int column = 0; column < MessageListModel::ColumnCount; ++column)
         m_view->setColumnWidth(column, MessageListModel::columnWidthDialogUnits(column) * charWidth / 4 + 8);
     m_view->installEventFilter(this);
-
-    auto* labels = new QHBoxLayout;
-    labels->addWidget(m_total);
-    labels->addStretch(1);
-    labels->addWidget(m_master);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {m_edit, m_delete, m_properties, m_simulate})
-        buttons->addWidget(button);
-    buttons->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(labels);
-    layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
 
     connect(header, &QHeaderView::sectionClicked, this, &MessageListForm::sortByColumn);
     connect(m_view, &QWidget::customContextMenuRequested, this,
@@ -148,6 +120,8 @@ MessageListForm::MessageListForm(
     });
     reload();
 }
+
+MessageListForm::~MessageListForm() = default;
 
 void MessageListForm::setHooks(MessageListHooks hooks)
 {

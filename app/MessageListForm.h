@@ -24,6 +24,10 @@ class QMenu;
 class QPushButton;
 class QTableView;
 
+namespace Ui {
+class MessageListForm;
+}
+
 struct MessageListHooks {
     // Add/Edit Message and Properties: the message number to edit, or nullopt for a new one.
     std::function<void(std::optional<uint16_t>)> editMessage;
@@ -44,6 +48,7 @@ class MessageListForm : public QWidget {
 public:
     MessageListForm(
         CQVRProApp& app, MessageEdits& edits, qvr::IUserPrompt& prompt, QWidget* parent = nullptr);
+    ~MessageListForm() override;
 
     void setHooks(MessageListHooks hooks);
     MessageListModel& model() { return *m_model; }
@@ -89,6 +94,7 @@ private:
     MessageEdits& m_edits;
     qvr::IUserPrompt& m_prompt;
     MessageListHooks m_hooks;
+    std::unique_ptr<Ui::MessageListForm> m_ui;
     MessageListModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     QLabel* m_total = nullptr;
