@@ -1,18 +1,26 @@
-// The panel windows' forms: every control keeps the object name, caption and accessible name
-// that automation and the user manual rely on, each label's mnemonic reaches its field, and
-// Enter presses the button each window means it to.
+// The windows' forms: every control keeps the object name, caption and accessible name that
+// automation and the user manual rely on, each label reaches its field (its mnemonic, and the
+// name a screen reader gives the field), and Enter presses the button each window means it to.
+#include "app/CommunicationProgressDialog.h"
 #include "app/CommunicationSetupDialog.h"
 #include "app/DatasetsDialog.h"
 #include "app/DisplayMessageDialog.h"
+#include "app/FindDialog.h"
+#include "app/MessageEdits.h"
+#include "app/MessageListForm.h"
+#include "app/MessagePasteDialog.h"
+#include "app/PreviewWindow.h"
 #include "app/ReadProjectDialog.h"
 #include "app/SendToPanelDialog.h"
 #include "app/StatusIdDialog.h"
+#include "app/SystemAttributesSheet.h"
 #include "app/TimeDateDialog.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/transfer/TransferFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
@@ -22,6 +30,12 @@ using namespace qvr;
 using qvr::test::TransferWorld;
 
 namespace {
+
+// The panel's world, and the message list that the message windows work on.
+struct FormWorld : TransferWorld {
+    MessageEdits edits {app};
+    MessageListForm list {app, edits, prompt};
+};
 
 // A control by its object name: its caption ("text" or a group's "title") and accessible name,
 // each checked when given.
@@ -39,11 +53,11 @@ struct Buddy {
 
 struct WindowForm {
     const char* window;
-    std::function<std::unique_ptr<QDialog>(TransferWorld&)> open;
+    std::function<std::unique_ptr<QWidget>(FormWorld&)> open;
     const char* title;
     std::vector<Control> controls;
     std::vector<Buddy> buddies;
-    const char* defaultButton; // the caption of the button Enter presses
+    const char* defaultButton; // the caption of the button Enter presses; nullptr: none
 };
 
 QString captionOf(const QWidget& widget)
@@ -60,19 +74,29 @@ const QLabel* labelCaptioned(const QWidget& window, const QString& caption)
     return nullptr;
 }
 
+// The object names that Tab visits, in order, from the window itself.
+QStringList tabOrder(QWidget& window)
+{
+    QStringList order;
+    for (QWidget* widget = window.nextInFocusChain(); widget != &window; widget = widget->nextInFocusChain())
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isVisibleTo(&window))
+            order << (widget->objectName().isEmpty() ? widget->property("text").toString()
+                                                     : widget->objectName());
+    return order;
+}
+
 std::vector<WindowForm> windowForms()
 {
     static CSystemAttributes attributes;
     static MemorySettingsStore store;
     static TransferModeMemory modes;
     return {
-        {"Status ID", [](TransferWorld&) { return std::make_unique<StatusIdDialog>(StatusId {}); },
-            "Status ID",
+        {"Status ID", [](FormWorld&) { return std::make_unique<StatusIdDialog>(StatusId {}); }, "Status ID",
             {{"Device Type", nullptr, "Device Type"}, {"Keypad Level", nullptr, "Keypad Level"},
                 {"board", "Interface Board Details (Valid only for QVRC/QVRD)"}},
             {{"Device Type", "Device Type"}, {"Keypad Level", "Keypad Level"}}, "OK"},
         {"datasets",
-            [](TransferWorld& world) {
+            [](FormWorld& world) {
                 return std::make_unique<DatasetsDialog>(world.link, world.prompt, Datasets {});
             },
             "Write Data Sets to Master",
@@ -82,7 +106,7 @@ std::vector<WindowForm> windowForms()
                 {"statusLine", nullptr, "Status"}, {"progress", nullptr, "Progress"}},
             {{"Dataset &1", "dataset1"}, {"Dataset &4", "dataset4"}}, "Close"},
         {"Display Message on Panel",
-            [](TransferWorld& world) {
+            [](FormWorld& world) {
                 return std::make_unique<DisplayMessageDialog>(world.app, world.link, world.prompt);
             },
             "Display Message on Panel",
@@ -91,7 +115,7 @@ std::vector<WindowForm> windowForms()
                 {"display", "&Display Messages"}},
             {{"Message &Number:", "messageNumber"}}, "&Display Messages"},
         {"Time and Date (master)",
-            [](TransferWorld& world) {
+            [](FormWorld& world) {
                 return std::make_unique<TimeDateDialog>(world.link, world.prompt, true, std::nullopt);
             },
             "Time and Date",
@@ -99,7 +123,7 @@ std::vector<WindowForm> windowForms()
                 {"setTimeAndDate", "&Set Time and Date"}, {"masterClock", "Time and Date on Master"}},
             {{"&Time:", "time"}, {"&Date:", "date"}}, "Close"},
         {"Send To Panel",
-            [](TransferWorld& world) {
+            [](FormWorld& world) {
                 return std::make_unique<SendToPanelDialog>(world.app, world.link, world.prompt, modes, [] {});
             },
             "Send To Panel",
@@ -111,7 +135,7 @@ std::vector<WindowForm> windowForms()
                 {"communicationSetup", "C&ommunication Setup"}},
             {}, "&Start"},
         {"Read Project from Panel",
-            [](TransferWorld& world) {
+            [](FormWorld& world) {
                 return std::make_unique<ReadProjectDialog>(world.app, world.link, world.prompt, modes, [] {});
             },
             "Read Project from Panel",
@@ -121,7 +145,7 @@ std::vector<WindowForm> windowForms()
             {{"Project &directory:", "projectDirectory"}, {"Project &name:", "projectName"}},
             "Start &Download"},
         {"Communication Setup",
-            [](TransferWorld& world) {
+            [](FormWorld& world) {
                 return std::make_unique<CommunicationSetupDialog>(
                     world.link, attributes, store, world.prompt);
             },
@@ -141,6 +165,65 @@ std::vector<WindowForm> windowForms()
                 {"&IP Address:", "ipAddress"}, {"Por&t:", "tcpPort"}, {"COM1:", "com1Device"},
                 {"COM4:", "com4Device"}},
             "OK"},
+        {"Communication Progress",
+            [](FormWorld& world) {
+                return std::make_unique<CommunicationProgressDialog>(world.link, world.prompt);
+            },
+            "Communication Progress",
+            {{"cancel", "Cancel"}, {"statusLine", nullptr, "Status"}, {"progress", nullptr, "Progress"}}, {},
+            "Cancel"},
+        {"System Attributes",
+            [](FormWorld& world) {
+                return std::make_unique<SystemAttributesSheet>(attributes, world.prompt);
+            },
+            "System Attributes",
+            {{"tabs"}, {"generalPage"}, {"commPage"}, {"blinkOnInterval", nullptr, "Blink ON Interval"},
+                {"printTimeDate", "Print Time and Date before a message"}},
+            {{"Blink ON Interval", "blinkOnInterval"}}, "OK"},
+        {"Message Paste",
+            [](FormWorld& world) {
+                return std::make_unique<MessagePasteDialog>(world.app, world.edits, world.prompt);
+            },
+            "Message Paste",
+            {{"startNumber", nullptr, "Start number"}, {"pastePlan", nullptr, "Messages to paste"},
+                {"confirmOverwrite", "Confirm before overwritting"},
+                {"overwrite", "Overwrite without confirmation"}, {"doNotOverwrite", "Do not overwrite"}},
+            {{"Specify the message number to start copying to :", "startNumber"}}, "OK"},
+        {"Find",
+            [](FormWorld& world) {
+                return std::make_unique<FindDialog>(world.app, world.edits, world.list, world.prompt);
+            },
+            "Find",
+            {{"findPages"}, {"findWhat", nullptr, "Find What"}, {"matchCase", "Match Case"},
+                {"matchExact", "Match Exact"}, {"anyWord", "Any Word"}, {"allWords", "All Words"},
+                {"searchUp", "Up"}, {"searchDown", "Down"}, {"findNext", "Find Next"}},
+            {{"Find What:", "findWhat"}}, "Find Next"},
+        {"Replace",
+            [](FormWorld& world) {
+                auto replace = std::make_unique<FindDialog>(world.app, world.edits, world.list, world.prompt);
+                replace->showPage(true);
+                return replace;
+            },
+            "Replace",
+            {{"replaceWith", nullptr, "Replace With"}, {"replace", "Replace"}, {"replaceAll", "ReplaceAll"}},
+            {{"Find What:", "findWhat"}, {"Replace With:", "replaceWith"}}, "Find Next"},
+        {"Message Preview", [](FormWorld& world) { return std::make_unique<PreviewWindow>(world.app); },
+            "Message Preview",
+            {{"previewField", nullptr, "Message as the panel shows it"},
+                {"horizontalView", nullptr, "Characters shown"}, {"verticalView", nullptr, "Lines shown"},
+                {"productFamily"}, {"model"}, {"description"}, {"maxChars"}},
+            {{"Group", "group"}, {"Unit", "unit"}, {"Product Family", "productFamily"}, {"Model", "model"},
+                {"Description", "description"}, {"Max # of characters per line", "maxChars"}},
+            nullptr},
+        {"message list",
+            [](FormWorld& world) {
+                return std::make_unique<MessageListForm>(world.app, world.edits, world.prompt);
+            },
+            "",
+            {{"messageList", nullptr, "Messages"}, {"totalMessages", "Total Messages: 0"}, {"masterName"},
+                {"editMessage", "Add/Edit Message"}, {"deleteMessage", "Delete Message"},
+                {"properties", "Properties"}, {"simulateMessages", "Simulate Messages"}},
+            {}, nullptr},
     };
 }
 
@@ -152,9 +235,9 @@ class PanelWindowFormsTest : public QObject {
 private slots:
     void everyWindowKeepsItsNamesCaptionsAndMnemonics()
     {
-        TransferWorld world;
+        FormWorld world;
         for (const WindowForm& form : windowForms()) {
-            const std::unique_ptr<QDialog> window = form.open(world);
+            const std::unique_ptr<QWidget> window = form.open(world);
             window->show();
             const QByteArray where = QByteArray(form.window) + ": ";
             QCOMPARE(window->windowTitle(), QString::fromLatin1(form.title));
@@ -178,8 +261,10 @@ private slots:
             for (const QPushButton* button : window->findChildren<QPushButton*>())
                 if (button->isDefault())
                     defaults << button->text();
-            QVERIFY2(defaults == QStringList {QString::fromLatin1(form.defaultButton)},
-                where + defaults.join(QLatin1Char(',')).toLatin1());
+            const QStringList expected = form.defaultButton != nullptr
+                ? QStringList {QString::fromLatin1(form.defaultButton)}
+                : QStringList {};
+            QVERIFY2(defaults == expected, where + defaults.join(QLatin1Char(',')).toLatin1());
         }
     }
 
@@ -190,13 +275,24 @@ private slots:
         TransferModeMemory modes;
         SendToPanelDialog send(world.app, world.link, world.prompt, modes, [] {});
         send.show();
-        QStringList order;
-        for (QWidget* widget = send.nextInFocusChain(); widget != &send; widget = widget->nextInFocusChain())
-            if ((widget->focusPolicy() & Qt::TabFocus) != 0)
-                order << widget->objectName();
-        QCOMPARE(order,
+        QCOMPARE(tabOrder(send),
             QStringList({"tapeMode", "computerInterfaceMode", "backup", "verify", "start",
                 "communicationSetup", "cancel"}));
+    }
+
+    // Tab goes down the replace page and its buttons in the order they are shown; the window
+    // opens on the exact match searching down.
+    void findAndReplaceTabsDownTheWindowFromTheExactMatch()
+    {
+        FormWorld world;
+        FindDialog find(world.app, world.edits, world.list, world.prompt);
+        find.showPage(true);
+        find.show();
+        QCOMPARE(tabOrder(find),
+            QStringList({"findPages", "findWhat", "replaceWith", "matchCase", "matchExact", "anyWord",
+                "allWords", "searchUp", "searchDown", "findNext", "replace", "replaceAll", "Close"}));
+        QVERIFY(guitest::child<QRadioButton>(find, "matchExact")->isChecked());
+        QVERIFY(guitest::child<QRadioButton>(find, "searchDown")->isChecked());
     }
 
     // The slave's window has no clock of the master to show, only the note about the address.
