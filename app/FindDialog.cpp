@@ -14,7 +14,7 @@ namespace {
 
 // More changed messages than this reach the list as one rebuild.
 constexpr size_t kBulkReplace = 64;
-// The width of "Find What:" in characters.
+// The width of the Find What field, in average characters.
 constexpr int kFindWhatChars = 36;
 
 std::string formatted(const char* format, int number, const std::string& text = {})
