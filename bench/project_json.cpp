@@ -5,27 +5,23 @@
 // as Python's C json module parsing the same file (measured beside it), check --json <= 0.3 s, each with a
 // peak resident size <= 64 MiB; to-json's goal is also a rate, >= 500 MB/s of JSON (best_MB_per_s). The time
 // of a run is its wall time; cpu_ms (user + system) is the figure a busy machine inflates least.
+#include "bench/ChildProcess.h"
 #include "document/ProjectFlows.h"
 #include "document/QVRProApp.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using qvr::bench::ChildRun;
+using qvr::bench::runChild;
 
 constexpr uint16_t kMessageCount = 65534;
 // Debian's own interpreter, whose json module is the C one.
@@ -45,45 +41,6 @@ void fillProject(CQVRProApp& app)
             m.GetAttributes().SetDisplayOnSlaves(true);
         app.GetMessages().Add(m);
     }
-}
-
-struct ChildRun {
-    bool ok = false;
-    double seconds = 0;
-    double cpuSeconds = 0; // user and system: the figure a busy machine does not inflate
-    double peakMiB = 0;
-};
-
-// Runs a program with stdout to `output` and stderr to /dev/null; its time and peak memory.
-ChildRun runChild(const std::vector<std::string>& args, const std::string& output)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(
-        &actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ChildRun run;
-    if (!spawned)
-        return run;
-    int status = 0;
-    rusage usage {};
-    ::wait4(pid, &status, 0, &usage);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
-    return run;
 }
 
 struct BigFiles {

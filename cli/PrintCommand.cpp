@@ -1,17 +1,21 @@
 // `qvrctl print messages|network FILE.qvr --pdf OUT.pdf`: the printout of the program's Print
 // command (the message database or the network design) as a PDF file, laid out by the same
-// code as the desktop program's. Needs no display: Qt draws on its offscreen platform.
+// code as the desktop program's. Needs no display. The printing itself lives in the print
+// module (document/PrintoutModuleApi.h), loaded here only, so that Qt Gui stays out of every
+// other command's start.
+#include "base/ProgramFolder.h"
 #include "cli/CliContext.h"
 #include "cli/CommandRegistry.h"
 #include "cli/OutputPaths.h"
 #include "cli/ProjectFiles.h"
+#include "document/PrintoutModuleApi.h"
 #include "document/QVRProApp.h"
-#include "print/ProjectPrintout.h"
 
 #include <CLI/CLI.hpp>
 
-#include <QGuiApplication>
+#include <dlfcn.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace qvr::cli {
@@ -24,11 +28,30 @@ struct PrintOptions {
     std::string pdfPath;
 };
 
-// Qt's own notes (a missing runtime folder, font substitutions) are not the command's output.
-void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
+// The print module's entry point, or null with the reason in `error`. The module stays loaded
+// for the rest of the run: the graphics libraries it brings in register exit handlers.
+PrintoutPdfEntry loadPrintoutModule(std::string& error)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
+    const std::filesystem::path bin = programFolder();
+    if (bin.empty()) {
+        error = "Cannot print: the folder of qvrctl, where its print module lies, is unknown.";
+        return nullptr;
+    }
+    const std::filesystem::path path = (bin / kPrintoutModuleFromBin).lexically_normal();
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* reason = ::dlerror();
+        error = "Cannot print: the print module of qvrctl could not be loaded ("
+            + std::string(reason ? reason : path.string()) + "). Reinstall the qvrpro package.";
+        return nullptr;
+    }
+    auto* entry = reinterpret_cast<PrintoutPdfEntry>(::dlsym(module, kPrintoutPdfEntry));
+    if (!entry) {
+        ::dlclose(module);
+        error = "Cannot print: " + path.string() + " is not the print module of this qvrctl (it lacks "
+            + kPrintoutPdfEntry + "). Reinstall the qvrpro package.";
+    }
+    return entry;
 }
 
 int runPrint(const PrintOptions& options, CliContext& context)
@@ -36,18 +59,16 @@ int runPrint(const PrintOptions& options, CliContext& context)
     CQVRProApp app;
     if (!loadProjectFile(context, options.projectPath, app))
         return kExitFailure;
+    std::string error;
+    const PrintoutPdfEntry printPdf = loadPrintoutModule(error);
+    if (!printPdf) {
+        context.prompt().Error(error);
+        return kExitFailure;
+    }
     if (!confirmOverwrite(options.pdfPath, context.prompt()))
         return kExitFailure;
-    // Fonts need a QGuiApplication; the offscreen platform needs no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietQtMessages);
-    int argc = 1;
-    char name[] = "qvrctl";
-    char* argv[] = {name, nullptr};
-    QGuiApplication gui(argc, argv);
-    std::string error;
     const PrintoutKind kind = options.kind == "messages" ? PrintoutKind::Messages : PrintoutKind::Network;
-    if (!writePrintoutPdf(app, kind, options.pdfPath, error)) {
+    if (!printPdf(app, kind, options.pdfPath.c_str(), error)) {
         context.prompt().Error(error);
         return kExitFailure;
     }

@@ -3,9 +3,10 @@
 #   bin/                         QVRPro, qvrctl, qvrpanel-sim
 #   lib/qvrpro/                  our shared libraries (private: no other program links them)
 #   lib/qvrpro/drivers/          the PLC driver plug-ins
+#   lib/qvrpro/modules/          qvrctl's print module (loaded only when it prints)
 #   share/...                    desktop entry, MIME types, icons, metainfo, manuals, completion
 #
-# The build tree has the same shape (bin/, lib/, lib/qvrpro/drivers/), so the programs find
+# The build tree has the same shape (bin/, lib/, lib/qvrpro/drivers/ and modules/), so the programs find
 # their plug-ins the same way in both. Every search path is relative to the file itself
 # ($ORIGIN): an unpacked package runs from wherever it lies, and nothing is ever looked up in
 # the current directory.
@@ -38,8 +39,9 @@ foreach(target IN LISTS _qvr_all_targets)
   if(type STREQUAL "SHARED_LIBRARY")
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${target} LIBRARY DESTINATION ${QVR_PRIVATE_LIBDIR} NAMELINK_SKIP)
-  elseif(type STREQUAL "MODULE_LIBRARY" AND target MATCHES "^drv")
-    # drivers/CMakeLists.txt installs them into lib/qvrpro/drivers.
+  elseif(type STREQUAL "MODULE_LIBRARY")
+    # The PLC driver plug-ins and qvrctl's print module: their own CMakeLists.txt install them
+    # into a folder of lib/qvrpro (drivers/, modules/).
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
   endif()
 endforeach()

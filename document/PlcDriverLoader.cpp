@@ -1,5 +1,6 @@
 #include "document/PlcDriverLoader.h"
 
+#include "base/ProgramFolder.h"
 #include "drivers/common/PlcDriverApi.h"
 
 #include <dlfcn.h>
@@ -35,11 +36,10 @@ PlcDriverLoader::PlcDriverLoader(std::vector<fs::path> folders)
 
 fs::path PlcDriverLoader::programDriverFolder()
 {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error || program.empty())
+    const fs::path bin = programFolder();
+    if (bin.empty())
         return {};
-    return (program.parent_path() / kDriverFolderFromBin).lexically_normal();
+    return (bin / kDriverFolderFromBin).lexically_normal();
 }
 
 std::vector<fs::path> PlcDriverLoader::candidates() const

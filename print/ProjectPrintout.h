@@ -4,13 +4,12 @@
 // "QVRPro Messages/Network" with "Page %d" at the foot of each page, and laid out the same on
 // a printer and in a PDF file.
 // [UI thread]: a QGuiApplication must exist (fonts); no display is needed.
+#include "document/PrintoutKind.h"
 #include "document/QVRProApp.h"
 
 #include <QPagedPaintDevice>
 
 #include <string>
-
-enum class PrintoutKind { Messages, Network };
 
 // Lays the printout out on the device, one page after the other. False when painting on the
 // device could not begin (a printer or file that cannot be opened).

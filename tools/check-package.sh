@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree and checks it as a user would meet it: lintian
 # finds no errors, the desktop entry and metainfo validate, the MIME types compile, and the
-# package unpacked into an empty root runs qvrctl and loads its four PLC driver plug-ins there
-# (so nothing is found through the build tree or the current directory); QVRPro started from
-# there finds the same four plug-ins.
+# package unpacked into an empty root runs qvrctl (which starts without Qt Gui), prints through
+# its print module and loads its four PLC driver plug-ins there (so nothing is found through
+# the build tree or the current directory); QVRPro started from there finds the same four
+# plug-ins.
 # Usage: tools/check-package.sh [BUILD_DIR]   (default build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,9 +45,21 @@ bin=$root/usr/bin
 run "$bin/qvrctl" --version | grep -qx "qvrctl [0-9.]*" || fail "qvrctl --version"
 run "$bin/qvrctl" catalog | grep -q "^7:0 .*Allen-Bradley" || fail "qvrctl catalog"
 run "$bin/qvrpanel-sim" --help >/dev/null || fail "qvrpanel-sim --help"
-for file in "$bin"/* "$root"/usr/lib/qvrpro/*.so* "$root"/usr/lib/qvrpro/drivers/*.so; do
+for file in "$bin"/* "$root"/usr/lib/qvrpro/*.so* "$root"/usr/lib/qvrpro/drivers/*.so \
+  "$root"/usr/lib/qvrpro/modules/*.so; do
   ! ldd "$file" | grep -q "not found" || { ldd "$file" >&2; fail "$file: a library is not found"; }
   ! ldd "$file" | grep -q "$build" || fail "$file: uses a library of the build tree"
+done
+# qvrctl starts without Qt Gui (scripts run it often); only `qvrctl print` loads it, through the
+# print module the package puts beside it.
+ldd "$bin/qvrctl" >"$work/ldd.log"
+! grep -q libQt6Gui "$work/ldd.log" || fail "qvrctl links Qt Gui: every command would load it"
+[ -f "$root/usr/lib/qvrpro/modules/qvrctl-print.so" ] || fail "missing qvrctl's print module"
+run "$bin/qvrctl" -q new "$work/print.qvr" >/dev/null
+for what in messages network; do
+  run "$bin/qvrctl" print "$what" "$work/print.qvr" --pdf "$work/$what.pdf" >"$work/print.log" 2>&1 \
+    || { cat "$work/print.log" >&2; fail "qvrctl print $what"; }
+  head -c 5 "$work/$what.pdf" | grep -q "%PDF-" || fail "qvrctl print $what wrote no PDF"
 done
 # Each of the four PLC masters: the installed loader finds and loads its driver.
 for master in 7:0 8:0 9:0 10:0; do

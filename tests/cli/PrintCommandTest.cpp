@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -55,6 +56,57 @@ TEST(PrintCommandTest, WritesBothPrintoutsAsPdfWithoutADisplay)
                             (folder / "y.pdf").string()})
                   .exitCode,
         1);
+}
+
+// qvrctl loads its print module from lib/qvrpro/modules beside its own bin/ folder, only when
+// it prints. A copy of the program in a scratch tree shows what happens when the module there
+// is missing, is not a library, or is another library: a clear message, exit 1, no PDF.
+TEST(PrintCommandTest, FailsClearlyWhenItsPrintModuleCannotBeUsed)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        fs::path plant; // copied in as the module; empty: none
+        bool garbage; // a file that is not a library
+        std::string message;
+        int exitCode;
+    };
+    const fs::path builtModule = binDir() / "../lib/qvrpro/modules/qvrctl-print.so";
+    const std::vector<Case> cases {
+        {"missing", {}, false, "Cannot print: the print module of qvrctl could not be loaded", 1},
+        {"not a library", {}, true, "Cannot print: the print module of qvrctl could not be loaded", 1},
+        {"another library", binDir() / "../lib/libqvrpanel.so.1", false,
+            "is not the print module of this qvrctl (it lacks qvrPrintoutPdfV1)", 1},
+        {"its own module beside the copy", builtModule, false, "", 0},
+    };
+    const auto folder = scratchDir("print-module");
+    const std::string project = (folder / "demo.qvr").string();
+    ASSERT_EQ(runQvrctl({"new", project}).exitCode, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = folder / "tree";
+        fs::remove_all(root);
+        fs::create_directories(root / "bin");
+        fs::create_directories(root / "lib/qvrpro/modules");
+        fs::copy_file(binDir() / "qvrctl", root / "bin/qvrctl");
+        const fs::path module = root / "lib/qvrpro/modules/qvrctl-print.so";
+        if (!c.plant.empty())
+            fs::copy_file(c.plant, module);
+        if (c.garbage)
+            std::ofstream(module) << "not a shared library\n";
+        const fs::path pdf = folder / "out.pdf";
+        fs::remove(pdf);
+        const ProgramResult result = runProgram((root / "bin/qvrctl").string(),
+            {"print", "messages", project, "--pdf", pdf.string()}, {{"XDG_CONFIG_HOME", "/nonexistent"}});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        if (c.message.empty()) {
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+            EXPECT_NE(result.err.find(module.filename().string()), std::string::npos) << result.err;
+        }
+        EXPECT_EQ(fs::exists(pdf), c.exitCode == 0);
+    }
 }
 
 } // namespace

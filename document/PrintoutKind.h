@@ -1,0 +1,3 @@
+#pragma once
+// The two printouts of the program: the message database and the network design.
+enum class PrintoutKind { Messages, Network };
