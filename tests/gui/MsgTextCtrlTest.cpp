@@ -3,6 +3,7 @@
 // inside), characters the panel cannot show refused when typed or pasted, Enter and Ctrl+Enter.
 #include "app/MsgTextCtrl.h"
 #include "message/EditorText.h"
+#include "tests/gui/EditorTyping.h"
 #include "tests/gui/GuiTestSupport.h"
 
 #include <QApplication>
@@ -21,24 +22,8 @@ namespace {
 std::string richStoredText()
 {
     EditorState s;
-    const auto type = [&](const char* text) {
-        for (const char* c = text; *c != '\0'; ++c) {
-            s.document.insert(s.document.begin() + static_cast<long>(s.selection.end), {*c, s.typingFormat});
-            s.selection.start = s.selection.end = s.selection.end + 1;
-        }
-    };
-    type("RED ");
-    applyColour(s, TextColour::Green);
-    type("GREEN ");
-    applyColour(s, TextColour::Yellow);
-    type("YELLOW\n");
-    for (int size = 1; size <= 5; ++size) {
-        applySize(s, size);
-        type("S");
-    }
-    applySize(s, 1);
-    applyColour(s, TextColour::Red);
-    type("\n");
+    const auto type = [&](const char* text) { guitest::typeText(s, text); };
+    guitest::typeColoursAndSizes(s);
     toggleBlink(s);
     type("PUMP");
     toggleBlink(s);
