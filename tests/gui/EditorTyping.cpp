@@ -13,7 +13,7 @@ void typeText(EditorState& state, const char* text)
     }
 }
 
-void typeColoursAndSizes(EditorState& state)
+void typeColoursSizesAndBlink(EditorState& state)
 {
     typeText(state, "RED ");
     applyColour(state, TextColour::Green);
@@ -27,6 +27,10 @@ void typeColoursAndSizes(EditorState& state)
     applySize(state, 1);
     applyColour(state, TextColour::Red);
     typeText(state, "\n");
+    toggleBlink(state);
+    typeText(state, "PUMP");
+    toggleBlink(state);
+    typeText(state, " ");
 }
 
 } // namespace guitest

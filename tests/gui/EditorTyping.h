@@ -8,8 +8,9 @@ namespace guitest {
 // Types `text` at the caret in the typing format, one keystroke per character.
 void typeText(qvr::EditorState& state, const char* text);
 
-// "RED GREEN YELLOW" in those three colours, then "SSSSS" in the five character sizes; the
-// caret is left at the start of a third line, red and at the smallest size.
-void typeColoursAndSizes(qvr::EditorState& state);
+// "RED GREEN YELLOW" in those three colours, "SSSSS" in the five character sizes, then on a
+// third line, red and at the smallest size, a blinking "PUMP" and a space; the caret is left
+// after the space.
+void typeColoursSizesAndBlink(qvr::EditorState& state);
 
 } // namespace guitest

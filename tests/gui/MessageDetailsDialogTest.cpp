@@ -46,11 +46,7 @@ std::string richStoredText()
 {
     EditorState s;
     const auto type = [&](const char* text) { guitest::typeText(s, text); };
-    guitest::typeColoursAndSizes(s);
-    toggleBlink(s);
-    type("PUMP");
-    toggleBlink(s);
-    type(" ");
+    guitest::typeColoursSizesAndBlink(s);
     for (int i = 0; i < 3; ++i) {
         insertTimeToken(s, i);
         insertDateToken(s, i);

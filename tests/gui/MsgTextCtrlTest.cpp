@@ -17,17 +17,13 @@ using namespace qvr;
 
 namespace {
 
-// "ALARM" in every colour and size, a blinking word, clock fields, a dataset digit and a
-// control character over three lines.
+// Every colour and size, a blinking word, clock fields, a dataset digit and a control
+// character over three lines.
 std::string richStoredText()
 {
     EditorState s;
     const auto type = [&](const char* text) { guitest::typeText(s, text); };
-    guitest::typeColoursAndSizes(s);
-    toggleBlink(s);
-    type("PUMP");
-    toggleBlink(s);
-    type(" ");
+    guitest::typeColoursSizesAndBlink(s);
     insertTimeToken(s, 1);
     type(" ");
     insertDateToken(s, 0);
