@@ -10,13 +10,13 @@
 #include "app/MessageListForm.h"
 #include "app/PanelMenu.h"
 #include "app/ProgressDialogSink.h"
-#include "app/QtSettingsStore.h"
 #include "document/AppSettings.h"
 #include "document/PlcDriverLoader.h"
 #include "document/ProjectFlows.h"
 #include "document/QVRProApp.h"
 #include "panelops/PanelLink.h"
 #include "panelops/TransferMode.h"
+#include "settingsfile/QtSettingsStore.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // QVRPro: the desktop program. Start-up: the application, the command line (a project file to
 // open, --link for this run's panel), then DesktopApp's start-up order.
 #include "app/DesktopApp.h"
-#include "app/QtSettingsStore.h"
+#include "settingsfile/QtSettingsStore.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

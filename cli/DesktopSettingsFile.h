@@ -4,24 +4,18 @@
 // QSettings itself, so that what qvrctl writes stays readable by the window and every value it
 // does not set (the window's placement, its toolbar layout) is kept as it was.
 // [UI thread]
-#include "document/SettingsStore.h"
+#include "settingsfile/QtSettingsStore.h"
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-
-class QSettings;
 
 namespace qvr::cli {
 
-class DesktopSettingsFile final : public ISettingsStore {
+class DesktopSettingsFile final : public QtSettingsStore {
 public:
     // The file at `file`; it need not exist yet (it is created by the first save).
     explicit DesktopSettingsFile(const std::filesystem::path& file);
-    ~DesktopSettingsFile() override;
-    DesktopSettingsFile(const DesktopSettingsFile&) = delete;
-    DesktopSettingsFile& operator=(const DesktopSettingsFile&) = delete;
 
     // Reads the file; nullptr when it does not exist.
     static std::unique_ptr<DesktopSettingsFile> open(const std::filesystem::path& file);
@@ -31,18 +25,12 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     bool exists() const;
 
-    std::optional<std::string> readString(const std::string& section, const std::string& name) const override;
-    std::optional<int64_t> readInt(const std::string& section, const std::string& name) const override;
-    void writeString(const std::string& section, const std::string& name, const std::string& value) override;
-    void writeInt(const std::string& section, const std::string& name, int64_t value) override;
-
     // Writes what was changed to the file (other values as they are there now); "" on success,
     // otherwise why the file could not be written.
     std::string save();
 
 private:
     std::filesystem::path m_path;
-    std::unique_ptr<QSettings> m_settings;
 };
 
 } // namespace qvr::cli

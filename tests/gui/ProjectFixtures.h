@@ -4,8 +4,8 @@
 // project of its own as the program wires it.
 #include "app/MessageEdits.h"
 #include "app/MessageListForm.h"
-#include "app/QtSettingsStore.h"
 #include "document/QVRProApp.h"
+#include "settingsfile/QtSettingsStore.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "app/QtSettingsStore.h"
+#include "settingsfile/QtSettingsStore.h"
 
 namespace {
 
@@ -59,4 +59,10 @@ QByteArray QtSettingsStore::readBytes(const QString& section, const QString& nam
 void QtSettingsStore::writeBytes(const QString& section, const QString& name, const QByteArray& value)
 {
     m_settings->setValue(section + QLatin1Char('/') + name, value);
+}
+
+QSettings::Status QtSettingsStore::sync()
+{
+    m_settings->sync();
+    return m_settings->status();
 }
