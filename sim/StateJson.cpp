@@ -1,6 +1,7 @@
 #include "sim/StateJson.h"
 
 #include "base/HexText.h"
+#include "linkcomm/WireDiagnosis.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,23 +52,6 @@ Json slaveMessagesJson(const PanelMemory& m)
 
 } // namespace
 
-const char* checksumName(CHECKSUM_TYPE checksum)
-{
-    switch (checksum) {
-    case CHECKSUM_NONE:
-        return "none";
-    case CHECKSUM_CRC:
-        return "crc";
-    case CHECKSUM_XOR:
-        return "xor";
-    case CHECKSUM_OR:
-        return "or";
-    case CHECKSUM_SUM:
-        return "sum";
-    }
-    return "unknown";
-}
-
 const char* modeName(PanelMode mode)
 {
     switch (mode) {
@@ -86,7 +70,7 @@ std::string stateToJson(const PanelMemory& m, const StateCounters& counters)
     Json j;
     j["format"] = "qvrpanel-sim-state";
     j["version"] = 1;
-    j["checksum"] = checksumName(counters.checksum);
+    j["checksum"] = checksumWord(counters.checksum);
     j["address"] = {{"group", counters.address >> 12}, {"unit", counters.address & 0x0FFF}};
     j["mode"] = modeName(counters.mode);
     const auto block = m.systemAttributesBlock();

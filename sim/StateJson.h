@@ -20,7 +20,6 @@ struct StateCounters {
 };
 
 std::string stateToJson(const PanelMemory& memory, const StateCounters& counters);
-const char* checksumName(CHECKSUM_TYPE checksum);
 const char* modeName(PanelMode mode);
 
 } // namespace qvr::sim

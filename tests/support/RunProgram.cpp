@@ -39,6 +39,18 @@ std::vector<char*> argvOf(const std::string& program, const std::vector<std::str
     return argv;
 }
 
+// Null-terminated pointers to `entries`, as exec's environment wants them; valid while
+// `entries` lives.
+std::vector<char*> pointersTo(std::vector<std::string>& entries)
+{
+    std::vector<char*> pointers;
+    pointers.reserve(entries.size() + 1);
+    for (auto& e : entries)
+        pointers.push_back(e.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // The test's environment with the entries added or replaced.
 std::vector<std::string> environmentWith(const std::map<std::string, std::string>& extra)
 {
@@ -91,10 +103,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     const auto dir = runFolder("run");
     auto argv = argvOf(path, args);
     std::vector<std::string> env = environmentWith(environment);
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    const std::vector<char*> envp = pointersTo(env);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -186,10 +195,7 @@ ProgramResult runProgramOnTerminal(const std::string& program, const std::vector
     const auto dir = runFolder("tty");
     auto argv = argvOf(path, args);
     std::vector<std::string> env = environmentWith(environment);
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    const std::vector<char*> envp = pointersTo(env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
