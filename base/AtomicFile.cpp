@@ -109,41 +109,97 @@ void removeStaleTemporaries(const std::filesystem::path& path)
     }
 }
 
-} // namespace
-
-bool writeFileAtomically(
-    const std::filesystem::path& link, std::span<const uint8_t> bytes, std::string& reason)
+// A project reached through a symbolic link is replaced where it lives; the link stays.
+std::filesystem::path replacedFile(const std::filesystem::path& link)
 {
-    // A project reached through a symbolic link is replaced where it lives; the link stays.
-    std::filesystem::path path = link;
     std::error_code ec;
     if (std::filesystem::is_symlink(link, ec)) {
         const std::filesystem::path target = std::filesystem::weakly_canonical(link, ec);
         if (!ec)
-            path = target;
+            return target;
     }
-    std::string temp;
-    const int fd = createTemporary(path, temp);
-    if (fd < 0) {
-        reason = failure("cannot create a temporary file beside", path, errno);
+    return link;
+}
+
+// How much is written before it is handed to the disk without waiting: the final sync of a
+// large document then finds most of it already there.
+constexpr uint64_t kWritebackStep = 8u << 20;
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path)
+    : m_path(replacedFile(path))
+{
+    m_fd = createTemporary(m_path, m_temp);
+    if (m_fd < 0) {
+        m_reason = failure("cannot create a temporary file beside", m_path, errno);
+        return;
+    }
+    if (!keepPermissions(m_fd, m_path))
+        fail("cannot write", m_temp, errno);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_temp.c_str());
+    }
+}
+
+void AtomicFileWriter::fail(const std::string& what, const std::filesystem::path& file, int error)
+{
+    if (m_reason.empty())
+        m_reason = failure(what, file, error);
+}
+
+bool AtomicFileWriter::write(std::span<const uint8_t> bytes)
+{
+    if (!ok())
+        return false;
+    if (!writeAll(m_fd, bytes)) {
+        fail("cannot write", m_temp, errno);
         return false;
     }
-    const bool written = keepPermissions(fd, path) && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        reason = failure("cannot write", temp, written ? errno : writeError);
-        ::unlink(temp.c_str());
-        return false;
+    m_written += bytes.size();
+    if (m_written - m_flushed >= kWritebackStep) {
+        // Only a hint: the sync in commit() is what counts, so its result is not checked.
+        ::sync_file_range(static_cast<int>(m_fd), static_cast<off_t>(m_flushed),
+            static_cast<off_t>(m_written - m_flushed), SYNC_FILE_RANGE_WRITE);
+        m_flushed = m_written;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        reason = failure("cannot replace", path, errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncFolder(path.parent_path());
-    removeStaleTemporaries(path);
     return true;
+}
+
+bool AtomicFileWriter::commit()
+{
+    if (!ok())
+        return false;
+    if (::fsync(m_fd) != 0)
+        fail("cannot write", m_temp, errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        fail("cannot write", m_temp, errno);
+    if (m_reason.empty() && ::rename(m_temp.c_str(), m_path.c_str()) != 0)
+        fail("cannot replace", m_path, errno);
+    if (!m_reason.empty()) {
+        ::unlink(m_temp.c_str());
+        return false;
+    }
+    syncFolder(m_path.parent_path());
+    removeStaleTemporaries(m_path);
+    return true;
+}
+
+bool writeFileAtomically(
+    const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& reason)
+{
+    AtomicFileWriter file(path);
+    if (file.write(bytes) && file.commit())
+        return true;
+    reason = file.reason();
+    return false;
 }
 
 } // namespace qvr

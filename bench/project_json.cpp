@@ -1,5 +1,6 @@
 // The JSON commands as a user runs them on a project at the format's limit (65,534 messages of
-// two short lines: a 3.5 MB project file, 63 MB of JSON): `qvrctl to-json BIG.qvr >/dev/null`, `qvrctl
+// two short lines: a 3.5 MB project file, 63 MB of JSON): `qvrctl to-json BIG.qvr >/dev/null` (and to a named
+// file), `qvrctl
 // from-json BIG.json OUT.qvr` and `qvrctl check BIG.qvr --json >/dev/null`, each a process of its own so that
 // its peak resident size is its own. Goals: to-json <= 0.13 s, from-json <= 0.3 s and at least twice as fast
 // as Python's C json module parsing the same file (measured beside it), check --json <= 0.3 s, each with a
@@ -110,6 +111,15 @@ void BM_ToJson(benchmark::State& state)
     runCommand(state, {f.qvrctl.string(), "to-json", f.qvr.string()}, "/dev/null");
 }
 
+// The same document to a named file: written as it is produced, into a temporary that takes the
+// file's place at the end (goal: the time and memory of the run to stdout).
+void BM_ToJsonFile(benchmark::State& state)
+{
+    const BigFiles& f = bigFiles();
+    const fs::path out = f.folder / "named.json";
+    runCommand(state, {f.qvrctl.string(), "--yes", "to-json", f.qvr.string(), out.string()}, "/dev/null");
+}
+
 // Python's C json module merely parsing the same file, run beside each from-json so that both
 // meet the same load on a shared machine: the counters give the best of each and their ratio
 // (goal: python_over_from_json >= 2). Without /usr/bin/python3 only from-json is measured.
@@ -161,5 +171,6 @@ void BM_CheckJson(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ToJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ToJsonFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FromJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CheckJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -135,12 +135,10 @@ int runToJson(CliContext& context, const std::string& file, const std::string& o
     // A failed write to stdout is told once, with its cause, at the end of the run.
     if (toStdout)
         return writeProjectJson(projectView(app), standardOutput()) ? kExitOk : kExitFailure;
-    StringOutput document;
-    writeProjectJson(projectView(app), document);
-    const std::string& text = document.text();
-    std::string reason;
-    if (!writeFileAtomically(output, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, reason)) {
-        context.prompt().Error("Unable to write " + output + ": " + reason);
+    // Written as it is produced, as to stdout: a document of any size costs a buffer.
+    AtomicFileOutput document(output);
+    if (!writeProjectJson(projectView(app), document) || !document.commit()) {
+        context.prompt().Error("Unable to write " + output + ": " + document.reason());
         return kExitFailure;
     }
     return kExitOk;

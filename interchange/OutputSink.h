@@ -3,6 +3,8 @@
 // failed write is kept with its cause, so a full disk or a closed pipe ends the command with
 // an error instead of a document cut short without a word.
 // [any thread]: one sink per document.
+#include "base/AtomicFile.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -47,6 +49,23 @@ public:
 private:
     std::FILE* m_file;
     int m_error = 0;
+};
+
+// Writes a named file that takes the place of the old one only when the whole document is
+// written: commit() puts it there; a document left uncommitted leaves the old file untouched.
+class AtomicFileOutput final : public OutputSink {
+public:
+    explicit AtomicFileOutput(const std::filesystem::path& path)
+        : m_file(path)
+    {
+    }
+    bool write(std::string_view bytes) override { return m_file.write(bytes); }
+    // False with reason() when the file could not be written or put in place.
+    bool commit() { return m_file.commit(); }
+    const std::string& reason() const { return m_file.reason(); }
+
+private:
+    AtomicFileWriter m_file;
 };
 
 } // namespace qvr

@@ -63,3 +63,39 @@ TEST(AtomicFile, ASaveRemovesItsTargetsStaleTemporaries)
     for (const Case& c : cases)
         EXPECT_EQ(!fs::exists(dir / c.name), c.removed) << c.name;
 }
+
+// A document written in pieces takes the old file's place only when committed: one abandoned on
+// the way (an error while producing it, a cancelled command) leaves the old file and no
+// temporary behind; a committed one holds every piece, also across the writer's disk hand-offs.
+TEST(AtomicFile, AStreamedDocumentReplacesTheFileOnlyWhenCommitted)
+{
+    const fs::path dir = qvr::test::scratchDir("atomic-stream");
+    const fs::path target = dir / "out.json";
+    std::ofstream(target) << "old";
+    const std::string piece(1 << 20, 'x');
+    {
+        qvr::AtomicFileWriter abandoned(target);
+        ASSERT_TRUE(abandoned.ok()) << abandoned.reason();
+        EXPECT_TRUE(abandoned.write(piece));
+    }
+    EXPECT_EQ(fs::file_size(target), 3u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    qvr::AtomicFileWriter written(target);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(written.write(piece)) << written.reason();
+    ASSERT_TRUE(written.commit()) << written.reason();
+    EXPECT_EQ(fs::file_size(target), 20 * piece.size());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A folder that cannot take the temporary is told at once, naming it; nothing is written.
+TEST(AtomicFile, AStreamedDocumentInAMissingFolderFailsWithTheReason)
+{
+    qvr::AtomicFileWriter writer(qvr::test::scratchDir("atomic-missing") / "no" / "out.json");
+    EXPECT_FALSE(writer.ok());
+    EXPECT_FALSE(writer.write(std::string_view("x")));
+    EXPECT_FALSE(writer.commit());
+    EXPECT_NE(writer.reason().find("cannot create a temporary file beside"), std::string::npos)
+        << writer.reason();
+}
