@@ -29,6 +29,12 @@ JsonWriter::JsonWriter(OutputSink& sink)
 {
 }
 
+JsonWriter::JsonWriter(OutputSink& sink, size_t depth)
+    : JsonWriter(sink)
+{
+    m_levels.assign(depth, Level {false, false});
+}
+
 void JsonWriter::drain()
 {
     if (!m_failed && m_used > 0 && !m_sink.write(std::string_view(m_buffer.data(), m_used)))

@@ -20,6 +20,12 @@ namespace qvr {
 class JsonWriter {
 public:
     explicit JsonWriter(OutputSink& sink);
+    // A writer of a value that another writer will place as it is (raw()) at `depth`: the
+    // value's lines are indented as they would be there.
+    JsonWriter(OutputSink& sink, size_t depth);
+
+    // How deep the next value is nested.
+    size_t depth() const { return m_levels.size(); }
 
     void beginObject();
     void endObject();
@@ -54,7 +60,8 @@ public:
     void hex(std::span<const uint8_t> bytes);
     void hex(std::string_view bytes);
 
-    // Appends text as it stands (a line end after the document).
+    // Appends text as it stands: a line end after the document, or after a key a value made by a
+    // writer of the depth the key is at.
     void raw(std::string_view text) { put(text.data(), text.size()); }
 
     // Hands the rest to the sink and flushes it; false when any write failed.

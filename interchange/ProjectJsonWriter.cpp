@@ -111,6 +111,43 @@ void writeTimeOfDay(JsonWriter& w, const CTodMessageList& list)
     w.endObject();
 }
 
+// The attributes object as text, made once for each distinct set of options: a project's
+// messages mostly share a few sets, and writing the thirty-odd members again for each message
+// was the largest part of the document's time.
+class AttributesTexts {
+public:
+    std::string_view text(const CMessageAttributes& attributes, const ModelOptions& model, size_t depth)
+    {
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            Entry& e = m_entries[i];
+            if (e.attributes == attributes && e.model == model && e.depth == depth) {
+                // The most recent first: the next message most likely has the same options.
+                std::rotate(m_entries.begin(), m_entries.begin() + static_cast<ptrdiff_t>(i),
+                    m_entries.begin() + static_cast<ptrdiff_t>(i) + 1);
+                return m_entries.front().text.text();
+            }
+        }
+        if (m_entries.size() == kKept)
+            m_entries.pop_back();
+        Entry e {attributes, model, depth, {}};
+        JsonWriter w(e.text, depth);
+        writeAttributes(w, attributes, model);
+        w.finish();
+        m_entries.insert(m_entries.begin(), std::move(e));
+        return m_entries.front().text.text();
+    }
+
+private:
+    static constexpr size_t kKept = 16;
+    struct Entry {
+        CMessageAttributes attributes;
+        ModelOptions model;
+        size_t depth;
+        StringOutput text;
+    };
+    std::vector<Entry> m_entries;
+};
+
 // Writes the messages one after another; the text forms and the image are made in buffers
 // kept from message to message, so a message costs no allocation.
 class MessageWriter {
@@ -136,8 +173,7 @@ public:
         for (const uint16_t number : m.GetChainList())
             m_w.value(int64_t {number});
         m_w.endArray();
-        m_w.key("attributes");
-        writeAttributes(m_w, m.GetAttributes(), model);
+        m_w.key("attributes").raw(m_attributes.text(m.GetAttributes(), model, m_w.depth()));
         m_w.key("image").hex(m_builder.buildInPlace(m, model, m_builder.limitsOf(m.GetAttributes(), model)));
         m_w.endObject();
     }
@@ -145,6 +181,7 @@ public:
 private:
     JsonWriter& m_w;
     MessageImageBuilder m_builder;
+    AttributesTexts m_attributes;
     std::string m_form;
     std::vector<TextItem> m_items;
 };

@@ -49,6 +49,34 @@ TEST(ProjectJson, DocumentCarriesEveryFormOfAMessage)
     EXPECT_EQ(doc["time_of_day"]["entries"][0]["end_minute"], 30);
 }
 
+// The writer keeps the text of the options sets it has met; each message must still carry its
+// own set, whether it was met just before, long before, or pushed out by many others.
+TEST(ProjectJson, EachMessageKeepsItsOwnOptionsAmongManySets)
+{
+    ProjectFileContents project;
+    for (uint16_t n = 0; n < 120; ++n) {
+        CMessage m;
+        m.SetNumber(n);
+        m.SetText("M\xFF");
+        const uint16_t set = n < 60 ? n % 3 : (n * 7) % 40; // a few sets, then more than are kept
+        m.GetAttributes().SetScrollRate(static_cast<uint16_t>(set % 10 + 1));
+        m.GetAttributes().SetCenter(set >= 10);
+        m.GetAttributes().SetBlink(set >= 20);
+        m.GetAttributes().SetClearDisplay(set < 30);
+        project.messages.Add(m);
+    }
+    const std::string text = projectToJson(project.view());
+    ProjectFileContents read;
+    ASSERT_TRUE(projectFromJson(text, read).ok);
+    std::vector<CMessageAttributes> written, back;
+    for (const CMessage& m : project.messages.Messages())
+        written.push_back(m.GetAttributes());
+    for (const CMessage& m : read.messages.Messages())
+        back.push_back(m.GetAttributes());
+    EXPECT_TRUE(written == back);
+    EXPECT_EQ(projectToJson(read.view()), text);
+}
+
 TEST(ProjectJson, MissingKeysTakeTheirDefaults)
 {
     ProjectFileContents read;
