@@ -6,8 +6,10 @@
 #include "app/FindDialog.h"
 #include "app/MessageDetailsDialog.h"
 #include "app/MessageListModel.h"
+#include "app/ProjectInfoDialog.h"
 #include "document/ProjectFlows.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ModalAnswer.h"
 #include "tests/gui/ProjectFixtures.h"
 
 #include <fstream>
@@ -80,10 +82,7 @@ private slots:
         auto desktop = std::make_unique<DesktopApp>(
             *store, DesktopOptions {folder / "broken.qvr", std::nullopt}, &prompt);
         // The project-information dialog follows; it is answered by Exit here.
-        QTimer::singleShot(0, [] {
-            if (QWidget* dialog = QApplication::activeModalWidget())
-                dialog->close();
-        });
+        guitest::WhenModal<ProjectInfoDialog> exit([](ProjectInfoDialog& dialog) { dialog.close(); });
         prompt.answers = {PromptAnswer::Yes};
         QVERIFY(!desktop->start());
         QCOMPARE(prompt.texts("info").size(), size_t(1));
@@ -146,14 +145,12 @@ private slots:
             *store, DesktopOptions {project, std::string("serial:/tmp/qvr-bench-pty")}, &prompt);
         QVERIFY(desktop.start());
         QString note;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<CommunicationSetupDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
-            note = dialog->note();
-            dialog->ciPortField().setCurrentIndex(4);
-            dialog->ipAddressField().setText(QStringLiteral("127.0.0.1"));
-            dialog->tcpPortField().setText(QStringLiteral("10500"));
-            dialog->accept();
+        guitest::WhenModal<CommunicationSetupDialog> answer([&](CommunicationSetupDialog& dialog) {
+            note = dialog.note();
+            dialog.ciPortField().setCurrentIndex(4);
+            dialog.ipAddressField().setText(QStringLiteral("127.0.0.1"));
+            dialog.tcpPortField().setText(QStringLiteral("10500"));
+            dialog.accept();
         });
         desktop.frame().action(Command::CommunicationSetup)->trigger();
         QVERIFY2(note.contains(QStringLiteral("--link serial:/tmp/qvr-bench-pty")), qPrintable(note));

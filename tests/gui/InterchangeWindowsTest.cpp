@@ -8,6 +8,7 @@
 #include "document/QVRProApp.h"
 #include "message/MessageText.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ModalAnswer.h"
 #include "tests/transfer/TransferFixture.h"
 
 #include <QApplication>
@@ -36,31 +37,11 @@ std::vector<std::pair<uint16_t, std::string>> messagesOf(const CMessageList& lis
     return out;
 }
 
-// Runs `check` on the first modal window of type T that opens, then closes it.
-template<typename T> void whenModal(std::function<void(T&)> check)
-{
-    QTimer::singleShot(0, [check] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        QVERIFY(window != nullptr);
-        check(*window);
-        window->accept();
-    });
-}
-
 // Closes every report window that opens while it lives, keeping their texts.
 struct ReportCloser {
     QStringList reports;
-    QTimer timer;
-    ReportCloser()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* window = qobject_cast<ImportReportWindow*>(QApplication::activeModalWidget())) {
-                reports << window->reportText();
-                window->accept();
-            }
-        });
-        timer.start(10);
-    }
+    guitest::EveryModal<ImportReportWindow> closer {
+        [this](ImportReportWindow& window) { reports << window.reportText(); }};
 };
 
 } // namespace
@@ -182,7 +163,7 @@ private slots:
         CQVRProApp target;
         QString summary, report;
         bool savedReport = false, savedRows = false;
-        whenModal<ImportReportWindow>([&](ImportReportWindow& window) {
+        guitest::WhenModal<ImportReportWindow> answer([&](ImportReportWindow& window) {
             guitest::screenshot(window, QStringLiteral("import-report"));
             summary = window.summary();
             report = window.reportText();

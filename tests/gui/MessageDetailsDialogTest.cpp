@@ -14,6 +14,7 @@
 #include "project/MessageTexts.h"
 #include "tests/gui/EditorTyping.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ModalAnswer.h"
 #include "tests/transfer/TransferFixture.h"
 
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 using namespace qvr;
 using qvr::test::ScriptedPrompt;
@@ -417,10 +417,9 @@ private slots:
         world.panel.setFaults(slow);
         MessageSender sender(*app, world.link, world.prompt, nullptr);
         sender.setStartDelay(std::chrono::milliseconds(0));
-        QTimer::singleShot(100, [] {
-            if (auto* window = qobject_cast<CommunicationProgressDialog*>(QApplication::activeModalWidget()))
-                window->reject();
-        });
+        guitest::WhenModal<CommunicationProgressDialog> cancel(
+            [](CommunicationProgressDialog& window) { return window.running(); },
+            [](CommunicationProgressDialog& window) { window.reject(); });
         const CommandResult<> result = sender.send(*app->GetMessages().PeekByNumber(1), true);
         QCOMPARE(result.outcome, CommandOutcome::Failed);
         QCOMPARE(result.status, status::kAborted);

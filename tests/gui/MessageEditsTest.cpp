@@ -13,6 +13,7 @@
 #include "app/MessagePasteDialog.h"
 #include "message/MessageImage.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ModalAnswer.h"
 #include "tests/gui/ProjectFixtures.h"
 
 #include <QAbstractItemModelTester>
@@ -27,7 +28,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <memory>
@@ -299,27 +299,9 @@ private slots:
         prompt.answers = {PromptAnswer::Yes};
         QTest::keyClick(&list.view(), Qt::Key_Delete);
         const QString copy = QString::fromStdString((folder / "copy.qvr").string());
-        // Answers the file dialog once it is up (looked for among all windows: the save's
-        // progress window may come up above it on a slow machine).
-        QTimer chooser;
-        connect(&chooser, &QTimer::timeout, [&] {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QFileDialog*>(window);
-                    dialog != nullptr && dialog->isVisible()) {
-                    chooser.stop();
-                    // Typed into the name field as a user would: selectFile() leaves that
-                    // field alone while it has the focus, and the dialog would then stay up
-                    // with the folder as its only choice.
-                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                    QVERIFY(name != nullptr);
-                    name->setText(copy);
-                    QMetaObject::invokeMethod(dialog, "accept");
-                    if (dialog->isVisible())
-                        dialog->reject(); // never left hanging: the checks below then fail
-                    return;
-                }
-        });
-        chooser.start(20);
+        // Answered among all windows: the save's progress window may come up above it.
+        guitest::WhenModal<QFileDialog> answer(
+            [&](QFileDialog& dialog) { guitest::chooseFile(dialog, copy); });
         frame.action(Command::SaveAs)->trigger();
         QCOMPARE(desktop.project().GetFileName(), std::string("copy.qvr"));
         QVERIFY(!undo->isEnabled() && !redo->isEnabled());

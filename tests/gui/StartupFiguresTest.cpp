@@ -2,13 +2,14 @@
 // slow or sanitized run never fails on them): from the start to the Project Information dialog,
 // and from the start with a project of 65,534 messages to a usable main window.
 #include "app/DesktopApp.h"
+#include "app/ProjectInfoDialog.h"
 #include "document/ProjectFlows.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ModalAnswer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
-#include <QTimer>
 
 class StartupFiguresTest : public QObject {
     Q_OBJECT
@@ -21,12 +22,10 @@ private slots:
         qvr::test::ScriptedPrompt prompt; // Exit is confirmed with Yes
         QElapsedTimer clock;
         qint64 shownAfter = -1;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                shownAfter = clock.elapsed();
-                QCOMPARE(dialog->windowTitle(), QStringLiteral("Project Information"));
-                dialog->close();
-            }
+        guitest::WhenModal<ProjectInfoDialog> exit([&](ProjectInfoDialog& dialog) {
+            shownAfter = clock.elapsed();
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Project Information"));
+            dialog.close();
         });
         clock.start();
         DesktopApp desktop(store, {}, &prompt);
