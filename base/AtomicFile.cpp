@@ -1,5 +1,7 @@
 #include "base/AtomicFile.h"
 
+#include "base/SystemError.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,7 +18,7 @@ namespace {
 
 std::string failure(const std::string& what, const std::filesystem::path& path, int error)
 {
-    return what + " " + path.string() + ": " + std::strerror(error);
+    return what + " " + path.string() + ": " + systemErrorText(error);
 }
 
 // A replaced file keeps its permissions; a new one gets 0666 less the umask from open().

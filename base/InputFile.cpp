@@ -1,5 +1,7 @@
 #include "base/InputFile.h"
 
+#include "base/SystemError.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +24,7 @@ std::string reasonOf(int error)
     case EISDIR:
         return "is a folder";
     default:
-        return std::strerror(error);
+        return systemErrorText(error);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "linkcomm/HostResolver.h"
 
+#include "base/SystemError.h"
+
 #include <arpa/inet.h>
 #include <cstring>
 #include <fcntl.h>
@@ -77,7 +79,7 @@ ResolveResult resolveHost(const std::string& hostText, uint16_t port,
 
     auto lookup = std::make_shared<Lookup>();
     if (::pipe2(lookup->done, O_CLOEXEC) != 0)
-        return {ResolveResult::Outcome::Failed, {}, std::strerror(errno)};
+        return {ResolveResult::Outcome::Failed, {}, systemErrorText(errno)};
     try {
         std::thread([lookup, host, port] {
             ResolveResult r = lookUp(host, port, 0);
@@ -100,7 +102,7 @@ ResolveResult resolveHost(const std::string& hostText, uint16_t port,
     case WaitResult::TimedOut:
         return {ResolveResult::Outcome::TimedOut, {}, "the name server did not answer in time"};
     default:
-        return {ResolveResult::Outcome::Failed, {}, std::strerror(errno)};
+        return {ResolveResult::Outcome::Failed, {}, systemErrorText(errno)};
     }
 }
 

@@ -8,8 +8,10 @@
 // status is 27 the caller must not touch the request's buffers or the settings; it may call
 // GetCommunicationStatusOfDll, GetCommErrorCode, GetAmountOfDataSent and AbortCommunication
 // from any thread.
-// Only one request, tape transfer or upload runs at a time in the whole process: a second one
-// is refused with status 17 (port conflict) while the first runs.
+// A link runs one request, tape transfer or upload at a time: a second one on the same link is
+// refused with status 17 (port conflict) while the first runs. Links are independent: any number
+// of them, each with its own worker, port, abort flag, status and trace hook, run at once from
+// different threads (one thread per link), to different panels.
 #include "linkcomm/Checksum.h"
 #include "linkcomm/Frame.h"
 #include "linkcomm/LinkEnums.h"
@@ -120,7 +122,8 @@ public:
 
     // ---- Requests ------------------------------------------------------------------------------
     // [UI thread] Stores the request and starts the worker: 0 when it started, 32 when the
-    // thread could not be made, 17 while another request runs in this process. The buffers
+    // thread could not be made, 17 while another request, tape transfer or upload runs on this
+    // link. The buffers
     // belong to the caller and must stay untouched until the status is no longer 27. `data` may
     // be null when `length` is 0; `destination` may be null (reply data are not copied);
     // `capacity` 0 is unlimited; `received` may be null.
@@ -211,8 +214,8 @@ private:
     uint32_t StartThread();
     void workerLoop();
     void stopWorker();
-    bool claimProcessLink();
-    void releaseProcessLink();
+    bool claimLink();
+    void releaseLink();
     uint32_t waitForRequest(qvr::IUploadProgress* progress, const std::function<int()>& position);
 
     // Driver upload (SerialCommUpload.cpp).
@@ -277,6 +280,7 @@ private:
     // Worker, status and abort.
     std::thread m_worker;
     std::atomic<uint32_t> m_status {29};
+    std::atomic<bool> m_engaged {false}; // a request, tape transfer or upload holds the link
     std::unique_ptr<qvr::AbortSignal> m_abort;
     std::mutex m_workerMutex; // guards the three flags below and orders the hand-over
     std::condition_variable m_workPosted;

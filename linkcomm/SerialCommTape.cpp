@@ -33,11 +33,11 @@ void CSerialComm::closeTransferTransport()
 
 uint32_t CSerialComm::SendDataMarqueeTapeIn(const uint8_t* data, uint32_t length)
 {
-    if (!claimProcessLink())
+    if (!claimLink())
         return status::kPortConflict;
     m_abort->clear();
     const uint32_t result = tapeIn(data, length);
-    releaseProcessLink();
+    releaseLink();
     return result;
 }
 
@@ -107,7 +107,7 @@ uint32_t CSerialComm::writeTapeChunk(ITransport& transport, std::span<const uint
 
 uint32_t CSerialComm::ReceiveDataMarqueeTapeOut(uint8_t* destination, uint32_t capacity, uint32_t* received)
 {
-    if (!claimProcessLink())
+    if (!claimLink())
         return status::kPortConflict;
     m_abort->clear();
     m_tapeDestination = destination;
@@ -133,7 +133,7 @@ uint32_t CSerialComm::ReceiveDataMarqueeTapeOut(uint8_t* destination, uint32_t c
     if (received != nullptr)
         *received = m_tapeReceived;
     closeTransferTransport();
-    releaseProcessLink();
+    releaseLink();
     return result;
 }
 

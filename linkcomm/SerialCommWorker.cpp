@@ -10,30 +10,24 @@
 
 using namespace qvr;
 
-namespace {
-
-// The link whose request, tape transfer or upload is in flight: one in the whole process, as
-// the panels' serial lines and the program's wait loop expect.
-std::atomic<CSerialComm*> g_activeLink {nullptr};
-
-} // namespace
-
-bool CSerialComm::claimProcessLink()
+// A link runs one request, tape transfer or upload at a time; other links of the process run
+// theirs beside it (each has its own worker, port and wait), so the claim is the link's own.
+bool CSerialComm::claimLink()
 {
-    CSerialComm* expected = nullptr;
-    return g_activeLink.compare_exchange_strong(expected, this);
+    bool expected = false;
+    return m_engaged.compare_exchange_strong(expected, true);
 }
 
-void CSerialComm::releaseProcessLink()
+void CSerialComm::releaseLink()
 {
-    CSerialComm* expected = this;
-    g_activeLink.compare_exchange_strong(expected, nullptr);
+    m_engaged.store(false);
 }
 
 uint32_t CSerialComm::ProccessMsgCode(uint8_t code, bool multiPacket, const uint8_t* data, uint32_t length,
     uint8_t* destination, uint32_t capacity, uint32_t* received)
 {
-    if (m_status.load() == status::kInProgress)
+    // Claimed before the request is stored, so a second caller cannot overwrite a request in flight.
+    if (!claimLink())
         return status::kPortConflict;
     m_request = LinkRequest {code, multiPacket, data, length, destination, capacity, received};
     if (m_request.received == nullptr)
@@ -41,10 +35,9 @@ uint32_t CSerialComm::ProccessMsgCode(uint8_t code, bool multiPacket, const uint
     return StartThread();
 }
 
+// Runs with the link claimed by ProccessMsgCode; gives the claim back when no worker can start.
 uint32_t CSerialComm::StartThread()
 {
-    if (!claimProcessLink())
-        return status::kPortConflict;
     m_abort->clear();
     std::unique_lock<std::mutex> lock(m_workerMutex);
     if (!m_worker.joinable()) {
@@ -52,7 +45,7 @@ uint32_t CSerialComm::StartThread()
             m_worker = std::thread([this] { workerLoop(); });
         } catch (const std::exception&) {
             lock.unlock();
-            releaseProcessLink();
+            releaseLink();
             m_status.store(status::kThreadFailed);
             return status::kThreadFailed;
         }
@@ -83,8 +76,9 @@ void CSerialComm::workerLoop()
         }
         if (result == status::kInProgress)
             result = status::kWrongCode;
-        releaseProcessLink();
         lock.lock();
+        // Given back under the lock: a request posted at once waits for this result to be stored.
+        releaseLink();
         // The caller owns its buffers again from the moment it sees this status.
         m_status.store(result);
         m_busy = false;

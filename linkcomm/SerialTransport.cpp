@@ -1,5 +1,7 @@
 #include "linkcomm/SerialTransport.h"
 
+#include "base/SystemError.h"
+
 #include "linkcomm/FdIo.h"
 #include "linkcomm/PortAccessAdvice.h"
 
@@ -51,10 +53,11 @@ PortOpenFailure describePortOpenFailure(PortOpenFailure::Reason reason, const st
             f.detail = "Permission denied for the serial port " + device + ".";
         break;
     case PortOpenFailure::Reason::SetupFailed:
-        f.detail = "The serial port " + device + " refused the line settings (" + std::strerror(error) + ").";
+        f.detail
+            = "The serial port " + device + " refused the line settings (" + systemErrorText(error) + ").";
         break;
     default:
-        f.detail = "The serial port " + device + " could not be opened (" + std::strerror(error) + ").";
+        f.detail = "The serial port " + device + " could not be opened (" + systemErrorText(error) + ").";
         break;
     }
     return f;

@@ -1,5 +1,7 @@
 #include "linkcomm/TcpTransport.h"
 
+#include "base/SystemError.h"
+
 #include "linkcomm/FdIo.h"
 #include "linkcomm/HostResolver.h"
 
@@ -60,7 +62,7 @@ std::string failureDetail(ConnectFailure::Reason reason, const std::string& host
     case ConnectFailure::Reason::Other:
         break;
     }
-    return "Connecting to " + where + " failed: " + std::strerror(error) + ".";
+    return "Connecting to " + where + " failed: " + systemErrorText(error) + ".";
 }
 
 } // namespace

@@ -166,20 +166,36 @@ TEST_P(LinkExchange, AbortEndsTheRequestAtOnceAndTheNextRunsNormally)
     EXPECT_EQ(sim->request(code::kStatusId, false, {}, reply.data(), 16), 0u);
 }
 
-TEST_P(LinkExchange, SecondRequestWhileOneRunsIsAPortConflict)
+TEST_P(LinkExchange, SecondRequestOnTheSameLinkWhileOneRunsIsAPortConflict)
 {
     sim::PanelSimConfig config;
     config.faults.delayMs = 200;
     start(config);
     ASSERT_EQ(sim->link.ProccessMsgCode(code::kStatusId, false, nullptr, 0, nullptr, 0, nullptr), 0u);
-    CSerialComm other;
-    EXPECT_EQ(other.ProccessMsgCode(code::kStatusId, false, nullptr, 0, nullptr, 0, nullptr),
-        status::kPortConflict);
     EXPECT_EQ(sim->link.ProccessMsgCode(code::kStatusId, false, nullptr, 0, nullptr, 0, nullptr),
         status::kPortConflict);
+    const uint8_t tape[] = {1, 2, 3};
+    EXPECT_EQ(sim->link.SendDataMarqueeTapeIn(tape, sizeof tape), status::kPortConflict);
     sim->link.AbortCommunication();
     sim->link.TerminateThread();
     EXPECT_EQ(sim->link.GetCommunicationStatusOfDll(), status::kAborted);
+}
+
+TEST(SeveralLinks, RequestsOnTwoLinksRunAtOnceAndAbortOnlyTheirOwn)
+{
+    sim::PanelSimConfig slow;
+    slow.faults.delayMs = 200;
+    SimLink a(slow);
+    SimLink b(slow);
+    ASSERT_TRUE(a.connect(Wire::Tcp));
+    ASSERT_TRUE(b.connect(Wire::Pty));
+    ASSERT_EQ(a.link.ProccessMsgCode(code::kStatusId, false, nullptr, 0, nullptr, 0, nullptr), 0u);
+    ASSERT_EQ(b.link.ProccessMsgCode(code::kStatusId, false, nullptr, 0, nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(a.link.GetCommunicationStatusOfDll(), status::kInProgress);
+    EXPECT_EQ(b.link.GetCommunicationStatusOfDll(), status::kInProgress);
+    a.link.AbortCommunication();
+    EXPECT_EQ(waitForResult(a.link), status::kAborted);
+    EXPECT_EQ(waitForResult(b.link), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, LinkExchange, testing::Values(Wire::Tcp, Wire::Pty),
