@@ -7,6 +7,7 @@
 #include "cli/CliContext.h"
 #include "document/SettingsStore.h"
 #include "panelops/FrameTrace.h"
+#include "panelops/LinkTargetSpec.h"
 #include "panelops/PanelLink.h"
 #include "project/ProgressSink.h"
 #include "project/SystemAttributes.h"
@@ -43,21 +44,11 @@ LinkOptions linkOptionsFor(CliContext& context);
 // Adds the options to the top-level app (accepted before and after the command).
 void addLinkOptions(CLI::App& app, LinkOptions& options);
 
-// A link target as given by --link.
-struct LinkTarget {
-    bool tcp = false;
-    std::string host; // tcp
-    uint16_t port = 0; // tcp
-    std::string device; // serial
-    std::optional<int32_t> baud; // BAUD_ENUM_QVR index
-    std::optional<int32_t> parity; // PARITY_ENUM_QVR index
-    std::optional<int32_t> stop; // STOP_ENUM_QVR index
-};
-// nullopt with `error` set when the text is not of the form above.
-std::optional<LinkTarget> parseLinkTarget(const std::string& text, std::string& error);
-std::optional<CHECKSUM_TYPE> parseChecksumKind(const std::string& text);
-// "GROUP:UNIT", group 0-15, unit 0-4095.
-std::optional<std::pair<uint8_t, uint16_t>> parseGroupUnit(const std::string& text);
+// The link words (tcp:/serial:, none|crc|xor, GROUP:UNIT) are read by panelops/LinkTargetSpec.h.
+using qvr::LinkTarget;
+using qvr::parseChecksumKind;
+using qvr::parseGroupUnit;
+using qvr::parseLinkTarget;
 
 // The environment's link values, used where the option is not given and before the settings.
 inline constexpr const char* kLinkVariable = "QVRCTL_LINK";
