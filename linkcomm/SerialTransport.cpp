@@ -141,6 +141,33 @@ bool applyLineSettings(const SerialLineSettings& settings, termios& tio)
     return true;
 }
 
+namespace {
+
+// Sets the line on `fd`. A pseudo-terminal carries no parity and always 8 bits: the kernel drops
+// PARENB and the size, and asking again for parity on one that already holds every other setting
+// is refused with EINVAL although nothing else is left to change. That is no failure.
+bool setLineOnFd(int fd, const SerialLineSettings& settings)
+{
+    termios tio {};
+    errno = 0;
+    if (::tcgetattr(fd, &tio) != 0 || !applyLineSettings(settings, tio))
+        return false;
+    if (::tcsetattr(fd, TCSANOW, &tio) == 0)
+        return true;
+    const int error = errno;
+    termios now {};
+    constexpr tcflag_t kDropped = PARENB | CSIZE;
+    if (error == EINVAL && ::tcgetattr(fd, &now) == 0 && now.c_iflag == tio.c_iflag
+        && now.c_oflag == tio.c_oflag && now.c_lflag == tio.c_lflag
+        && (now.c_cflag & ~kDropped) == (tio.c_cflag & ~kDropped)
+        && ::cfgetospeed(&now) == ::cfgetospeed(&tio))
+        return true;
+    errno = error;
+    return false;
+}
+
+} // namespace
+
 uint32_t SerialTransport::open(
     const std::string& device, const SerialLineSettings& settings, PortOpenFailure& failure)
 {
@@ -163,9 +190,7 @@ uint32_t SerialTransport::open(
         return 37;
     }
     ::ioctl(fd, TIOCEXCL);
-    termios tio {};
-    if (::tcgetattr(fd, &tio) != 0 || !applyLineSettings(settings, tio)
-        || ::tcsetattr(fd, TCSANOW, &tio) != 0) {
+    if (!setLineOnFd(fd, settings)) {
         const int error = errno != 0 ? errno : EINVAL;
         ::close(fd);
         failure = describePortOpenFailure(PortOpenFailure::Reason::SetupFailed, device, error);
@@ -175,6 +200,16 @@ uint32_t SerialTransport::open(
     m_device = device;
     m_settings = settings;
     return 0;
+}
+
+bool SerialTransport::setLine(const SerialLineSettings& settings)
+{
+    if (m_fd < 0 || !setLineOnFd(m_fd, settings)) {
+        m_lastError = m_fd < 0 ? EBADF : errno != 0 ? errno : EINVAL;
+        return false;
+    }
+    m_settings = settings;
+    return true;
 }
 
 bool SerialTransport::closePort()

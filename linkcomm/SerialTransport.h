@@ -68,6 +68,10 @@ public:
     // open on this device with these settings stays open as it is: opening, locking and setting up a port
     // costs more system calls than an exchange, and on many USB adapters each open toggles the modem lines.
     uint32_t open(const std::string& device, const SerialLineSettings& settings, PortOpenFailure& failure);
+    // Sets another line on the open port without closing it, so that its locks stay held (a search
+    // through the settings). False (errno in lastError(), the port still open with its old line)
+    // when the system refuses the settings or no port is open.
+    bool setLine(const SerialLineSettings& settings);
     // Closes the port; false when the system reported an error (the descriptor is released anyway).
     bool closePort();
 

@@ -32,6 +32,12 @@ double FrameLog::now() const
 
 void FrameLog::record(const FrameEvent& event)
 {
+    constexpr std::size_t kRecentRequests = 4;
+    if (event.dir == "rx") {
+        m_recent.push_back(event);
+        if (m_recent.size() > kRecentRequests)
+            m_recent.pop_front();
+    }
     if (m_keep)
         m_events.push_back(event);
     if (m_file) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     double now() const;
     void record(const FrameEvent& event);
     const std::vector<FrameEvent>& events() const { return m_events; }
+    // The last few frames received, oldest first, kept whether or not all events are (for the
+    // virtual panel's status line).
+    const std::deque<FrameEvent>& recentRequests() const { return m_recent; }
 
     static std::string jsonLine(const FrameEvent& event);
 
@@ -36,6 +40,7 @@ private:
     std::FILE* m_file = nullptr;
     bool m_keep = true;
     std::vector<FrameEvent> m_events;
+    std::deque<FrameEvent> m_recent;
 };
 
 } // namespace qvr::sim

@@ -33,7 +33,12 @@ struct PanelSimulator::Impl final : IChannelHandler {
     void onLost(const PendingWrite& write) override;
     void onWake(const std::vector<Channel*>& channels) override;
 
-    void parseFrames(Channel& channel, std::span<const uint8_t> bytes);
+    void parseFrames(Channel& channel, std::span<const uint8_t> bytes, uint32_t byteUs);
+    // False after answering noise when the pty's client has other line settings than the panel.
+    // `byteUs` receives the time one byte of the client's takes on the line.
+    bool clientLineMatches(Channel& channel, std::span<const uint8_t> bytes, uint32_t& byteUs);
+    void sendOnLine(
+        Channel& channel, std::vector<uint8_t> bytes, uint32_t receiveUs, uint64_t replyId, FrameEvent event);
     void captureTapeIn(std::span<const uint8_t> bytes);
     void scheduleTapeOut(Channel& channel, uint32_t delayMs); // replaces one not yet begun
     void setError(std::string text);
@@ -47,6 +52,7 @@ struct PanelSimulator::Impl final : IChannelHandler {
     std::FILE* tapeInFile = nullptr;
     std::string lastError;
     std::atomic<bool> tapeOutRequested {false};
+    uint32_t noiseCount = 0; // seeds each burst of noise differently, repeatably
     SimServer server {*this}; // last: stopped and joined before the members above go
 };
 
@@ -97,8 +103,55 @@ void PanelSimulator::Impl::onBytes(Channel& channel, std::span<const uint8_t> by
     std::lock_guard lock(mutex);
     if (config.mode == PanelMode::TapeIn)
         captureTapeIn(bytes);
-    else if (config.mode == PanelMode::ComputerInterface)
-        parseFrames(channel, bytes);
+    else if (config.mode == PanelMode::ComputerInterface) {
+        uint32_t byteUs = 0;
+        if (clientLineMatches(channel, bytes, byteUs))
+            parseFrames(channel, bytes, byteUs);
+    }
+}
+
+bool PanelSimulator::Impl::clientLineMatches(
+    Channel& channel, std::span<const uint8_t> bytes, uint32_t& byteUs)
+{
+    if (channel.kind != Channel::Kind::Pty || !config.line)
+        return true;
+    const std::optional<PanelLine> client = observeClientLine(channel.fd);
+    // The bytes were on the line for as long as the client's rate takes to send them.
+    byteUs = client ? byteTimeUs(*client) : 0;
+    if (client && *client == *config.line)
+        return true;
+    const uint32_t receiveUs = byteUs * static_cast<uint32_t>(bytes.size());
+    FrameEvent in;
+    in.t = log.now();
+    in.dir = "rx";
+    in.bytes.assign(bytes.begin(), bytes.end());
+    in.event = "line-mismatch";
+    log.record(in);
+    // The panel's UART makes garbage of what it hears, and what the client hears of the panel
+    // is garbage too: a few bytes, about as late as a reply would be.
+    channel.parser.reset(pipeline.checksum());
+    constexpr std::size_t kNoiseBytes = 3;
+    FrameEvent out;
+    out.dir = "tx";
+    out.event = "noise";
+    std::vector<uint8_t> noise = lineNoise(kNoiseBytes, noiseCount++);
+    out.bytes = noise;
+    if (config.lineTiming)
+        sendOnLine(channel, std::move(noise), receiveUs, 0, std::move(out));
+    else
+        channel.send(std::move(noise), config.faults.delayMs, 0, std::move(out));
+    return false;
+}
+
+// A byte at a time at the panel's rate, starting once the request has finished arriving (it took
+// `receiveUs` on the line) and the panel's own turnaround (faults.delayMs) has passed.
+void PanelSimulator::Impl::sendOnLine(
+    Channel& channel, std::vector<uint8_t> bytes, uint32_t receiveUs, uint64_t replyId, FrameEvent event)
+{
+    const auto start = SteadyClock::now() + std::chrono::microseconds(receiveUs)
+        + std::chrono::milliseconds(config.faults.delayMs);
+    const std::chrono::microseconds byteTime(byteTimeUs(*config.line));
+    channel.sendPaced(std::move(bytes), start, byteTime, replyId, std::move(event));
 }
 
 void PanelSimulator::Impl::onPeerPurged(Channel& channel)
@@ -110,8 +163,11 @@ void PanelSimulator::Impl::onPeerPurged(Channel& channel)
         scheduleTapeOut(channel, config.tapeOutDelayMs);
 }
 
-void PanelSimulator::Impl::parseFrames(Channel& channel, std::span<const uint8_t> bytes)
+void PanelSimulator::Impl::parseFrames(Channel& channel, std::span<const uint8_t> bytes, uint32_t byteUs)
 {
+    // With a line, each frame's reply starts after the frame's own last byte has arrived.
+    const bool paced = channel.kind == Channel::Kind::Pty && config.line && config.lineTiming;
+    const std::size_t whole = bytes.size();
     while (!bytes.empty()) {
         // A change of checksum kind applies from the next frame on.
         if (channel.parser.state() == FrameParser::State::Hunting)
@@ -121,7 +177,10 @@ void PanelSimulator::Impl::parseFrames(Channel& channel, std::span<const uint8_t
             continue;
         auto reply = pipeline.onFrame(channel.parser.frame(), channel.parser.check());
         channel.parser.reset(pipeline.checksum());
-        if (reply)
+        if (reply && paced)
+            sendOnLine(channel, std::move(reply->bytes),
+                static_cast<uint32_t>(byteUs * (whole - bytes.size())), reply->id, std::move(reply->event));
+        else if (reply)
             channel.send(std::move(reply->bytes), reply->delayMs, reply->id, std::move(reply->event));
     }
 }
@@ -153,10 +212,13 @@ void PanelSimulator::Impl::scheduleTapeOut(Channel& channel, uint32_t delayMs)
 
 void PanelSimulator::Impl::onWritten(const PendingWrite& write)
 {
+    if (write.event.event.empty())
+        return; // a byte of a paced reply before its last
     std::lock_guard lock(mutex);
     FrameEvent e = write.event;
     e.t = log.now();
-    e.bytes = write.bytes;
+    if (e.bytes.empty())
+        e.bytes = write.bytes;
     log.record(e);
     if (e.event == "tape-out")
         state.countTapeOut();
@@ -167,9 +229,12 @@ void PanelSimulator::Impl::onLost(const PendingWrite& write)
     std::lock_guard lock(mutex);
     if (write.replyId != 0)
         pipeline.onReplyLost(write.replyId);
+    if (write.event.event.empty())
+        return;
     FrameEvent e = write.event;
     e.t = log.now();
-    e.bytes = write.bytes;
+    if (e.bytes.empty())
+        e.bytes = write.bytes;
     e.event = "lost";
     log.record(e);
 }
@@ -261,6 +326,12 @@ void PanelSimulator::setAddress(uint16_t address)
     m_impl->pipeline.setAddress(address);
 }
 
+void PanelSimulator::setLine(std::optional<PanelLine> line)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->config.line = line;
+}
+
 void PanelSimulator::setTapeOutImage(const std::string& image)
 {
     std::lock_guard lock(m_impl->mutex);
@@ -289,6 +360,25 @@ void PanelSimulator::clearMemory()
 {
     std::lock_guard lock(m_impl->mutex);
     m_impl->state.clear();
+}
+
+PanelClock PanelSimulator::clock() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->state.clock();
+}
+
+std::vector<FrameEvent> PanelSimulator::recentRequests() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    const auto& recent = m_impl->log.recentRequests();
+    return {recent.begin(), recent.end()};
+}
+
+PanelSimConfig PanelSimulator::config() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->config;
 }
 
 uint64_t PanelSimulator::requestsReceived() const

@@ -6,6 +6,7 @@
 // Serving runs on one thread of its own that waits with poll(); stop() is prompt.
 // [any thread]: every public function may be called from any thread; inspection returns copies.
 #include "linkcomm/Checksum.h"
+#include "sim/PanelLine.h"
 
 #include <array>
 #include <cstdint>
@@ -53,8 +54,10 @@ struct PanelIdentity {
 
 struct PanelSimConfig {
     CHECKSUM_TYPE checksum = CHECKSUM_CRC;
-    // Group x 4096 + unit. Frames for another address are ignored (no reply), except slave
-    // messages (0x11, 0x02), which the master takes for any unit and also with an XOR checksum.
+    // Group x 4096 + unit. Frames for another address are ignored (no reply), except those for
+    // unit 0 of the panel's own group (all units of the group) and for 0:0 (every panel), which
+    // it answers from its own address, and slave messages (0x11, 0x02), which the master takes
+    // for any unit and also with an XOR checksum.
     uint16_t address = 0x1001;
     FaultPlan faults;
     PanelIdentity identity;
@@ -67,6 +70,12 @@ struct PanelSimConfig {
     // it at once.
     uint32_t tapeOutDelayMs = 300;
     std::filesystem::path logFile; // one JSON object per frame ("" = no log file)
+    // The panel's serial line on the pty. When set, a client whose line differs (as far as a
+    // pty shows it, see PanelLine.h) gets a few bytes of noise for whatever it sends, as from a
+    // panel set to another rate; a client whose line matches gets its replies after the time
+    // the request and the reply take on the line (plus faults.delayMs). TCP is not affected.
+    std::optional<PanelLine> line;
+    bool lineTiming = true; // false: with a line, replies and noise still go at once (tests)
     bool keepEvents = true; // keep the frame events in memory for events() (they grow without bound)
 };
 
@@ -125,8 +134,9 @@ struct FrameEvent {
     int code = -1; // -1 when the bytes are no frame
     int address = -1;
     // rx: "request", "slave-message", "retry" (answered by dedupe), "dropped", "bad-checksum",
-    // "bad-length", "not-addressed", "tape-in"; tx: "reply", "refusal", "echo", "corrupt",
-    // "dedupe", "tape-out", "lost" (never written: its peer went away first).
+    // "bad-length", "not-addressed", "tape-in", "line-mismatch" (bytes from a client whose line
+    // differs); tx: "reply", "refusal", "echo", "corrupt", "dedupe", "tape-out", "noise",
+    // "lost" (never written: its peer went away first).
     std::string event;
 };
 
@@ -156,6 +166,7 @@ public:
     void setMode(PanelMode mode);
     void setChecksum(CHECKSUM_TYPE checksum);
     void setAddress(uint16_t address);
+    void setLine(std::optional<PanelLine> line);
     void setTapeOutImage(const std::string& image);
     // The operator presses ENTER in Tape-Out mode: the image goes to every connected peer now.
     void triggerTapeOut();
@@ -163,6 +174,13 @@ public:
     PanelMemory memory() const;
     void setMemory(const PanelMemory& memory); // the clock runs on from memory.clock
     void clearMemory(); // as request 0x0B
+
+    // The clock alone, without copying the memory.
+    PanelClock clock() const;
+    // The last few frames received, oldest first (kept even without keepEvents).
+    std::vector<FrameEvent> recentRequests() const;
+    // The configuration as it is now (after the set... calls).
+    PanelSimConfig config() const;
 
     uint64_t requestsReceived() const;
     uint64_t repliesSent() const;

@@ -34,6 +34,7 @@ public:
 
     void setIdentity(const PanelIdentity& identity) { m_identity = identity; }
     PanelMemory snapshot() const;
+    PanelClock clock() const { return m_clock.now(); }
     void restore(const PanelMemory& memory);
     void clear();
     void captureTapeIn(std::span<const uint8_t> bytes);

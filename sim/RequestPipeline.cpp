@@ -67,7 +67,11 @@ std::string RequestPipeline::screen(const Frame& frame, FrameParser::Check check
         return "bad-checksum";
     if (m_faults.dropRequests.contains(number))
         return "dropped";
-    if (frame.address() != m_address && !isSlaveMessage(frame.code()))
+    // Unit 0 stands for every unit of its group, the master among them; 0:0 (the address the
+    // Communication Setup's defaults give) reaches every panel.
+    const uint16_t to = frame.address();
+    const bool toAll = to == 0 || ((to & 0x0FFF) == 0 && (to >> 12) == (m_address >> 12));
+    if (to != m_address && !toAll && !isSlaveMessage(frame.code()))
         return "not-addressed";
     return "";
 }

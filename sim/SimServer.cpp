@@ -28,6 +28,18 @@ void Channel::send(std::vector<uint8_t> bytes, uint32_t delayMs, uint64_t replyI
     queue.push_back({due, std::move(bytes), 0, replyId, std::move(event)});
 }
 
+void Channel::sendPaced(std::vector<uint8_t> bytes, SteadyClock::time_point due,
+    std::chrono::microseconds byteInterval, uint64_t replyId, FrameEvent event)
+{
+    if (!queue.empty())
+        due = std::max(due, queue.back().due);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const bool last = i + 1 == bytes.size();
+        const auto at = due + byteInterval * static_cast<long>(i + 1);
+        queue.push_back({at, {bytes[i]}, 0, last ? replyId : 0, last ? std::move(event) : FrameEvent {}});
+    }
+}
+
 SimServer::SimServer(IChannelHandler& handler)
     : m_handler(handler)
 {

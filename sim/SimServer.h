@@ -48,6 +48,10 @@ struct Channel {
 
     // Queues bytes to be written after delayMs, never before bytes queued earlier.
     void send(std::vector<uint8_t> bytes, uint32_t delayMs, uint64_t replyId, FrameEvent event);
+    // The same at `due`, one byte every byteInterval as a line of that rate delivers them; only the
+    // last byte carries the reply id and the event (the others have an empty event name).
+    void sendPaced(std::vector<uint8_t> bytes, SteadyClock::time_point due,
+        std::chrono::microseconds byteInterval, uint64_t replyId, FrameEvent event);
 };
 
 class IChannelHandler {

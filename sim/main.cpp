@@ -9,8 +9,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <vector>
@@ -32,6 +35,9 @@ struct Options {
     std::vector<std::string> corrupt, drop, echo, refuse;
     uint32_t delayMs = 0;
     bool dedupe = false;
+    std::optional<uint32_t> baud;
+    std::string parity;
+    std::string stop;
 };
 
 void addOptions(CLI::App& app, Options& o)
@@ -52,6 +58,49 @@ void addOptions(CLI::App& app, Options& o)
     app.add_option("--echo", o.echo, "answer request N[,N...] with its own bytes");
     app.add_option("--delay-ms", o.delayMs, "wait D ms before each reply");
     app.add_flag("--dedupe", o.dedupe, "answer a retried request with the previous reply");
+    app.add_option(
+        "--baud", o.baud, "the panel's baud rate on the pty (300-38400); a client at another gets noise");
+    app.add_option("--parity", o.parity, "the panel's parity on the pty: none, odd or even (default none)");
+    app.add_option("--stop", o.stop, "the panel's stop bits on the pty: 1 or 2 (default 1)");
+}
+
+// --baud, --parity and --stop as the panel's line; nullopt when none is given. False (after a
+// message) for a malformed value or without --pty.
+bool buildLine(const Options& o, std::optional<PanelLine>& line)
+{
+    if (!o.baud && o.parity.empty() && o.stop.empty())
+        return true;
+    if (!o.pty) {
+        std::fprintf(stderr, "qvrpanel-sim: --baud, --parity and --stop set the pty's line: add --pty\n");
+        return false;
+    }
+    static constexpr uint32_t kRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
+    PanelLine l;
+    if (o.baud) {
+        if (std::find(std::begin(kRates), std::end(kRates), *o.baud) == std::end(kRates)) {
+            std::fprintf(
+                stderr, "qvrpanel-sim: --baud wants 300, 600, 1200, 2400, 4800, 9600, 19200 or 38400\n");
+            return false;
+        }
+        l.baud = *o.baud;
+    }
+    if (!o.parity.empty()) {
+        const auto parity = parseParityWord(o.parity);
+        if (!parity) {
+            std::fprintf(stderr, "qvrpanel-sim: --parity wants none, odd or even\n");
+            return false;
+        }
+        l.parity = *parity;
+    }
+    if (!o.stop.empty()) {
+        if (o.stop != "1" && o.stop != "2") {
+            std::fprintf(stderr, "qvrpanel-sim: --stop wants 1 or 2\n");
+            return false;
+        }
+        l.stopBits = o.stop == "1" ? 1 : 2;
+    }
+    line = l;
+    return true;
 }
 
 bool addNumbers(const std::vector<std::string>& texts, std::set<uint64_t>& into, const char* option)
@@ -103,6 +152,8 @@ bool buildConfig(const Options& o, PanelSimConfig& config)
         }
         f.refusals[refusal->first] = refusal->second;
     }
+    if (!buildLine(o, config.line))
+        return false;
     return addNumbers(o.corrupt, f.corruptReplies, "--corrupt-checksum")
         && addNumbers(o.drop, f.dropRequests, "--drop") && addNumbers(o.echo, f.echoRequests, "--echo");
 }
