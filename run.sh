@@ -42,8 +42,9 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   fi
   state=${TMPDIR:-/tmp}/qvrpro-run
   mkdir -p "$state"
-  start_sim "$state/sim.out" --state "$state/panel-state.json"
-  echo "Virtual master panel: 127.0.0.1:$port (group 0, unit 1, checksum XOR)"
+  # Its window shows the panel's LED field: a transfer and a Display Message land there.
+  start_sim "$state/sim.out" --state "$state/panel-state.json" --display
+  echo "Virtual master panel: 127.0.0.1:$port (group 0, unit 1, checksum XOR), in the window beside QVRPro"
   status=0
   (cd "$HOME" && exec "$program" --link "tcp:127.0.0.1:$port" "${args[@]}") || status=$?
   exit $status
@@ -64,8 +65,8 @@ step "qvrctl preview $demo/demo.qvr 2 --group 1 --unit 7 --png $demo/message-2.p
 step "qvrctl print messages $demo/demo.qvr --pdf $demo/messages.pdf"
 "$bin/qvrctl" print messages "$demo/demo.qvr" --pdf "$demo/messages.pdf"
 
-step "qvrpanel-sim: a virtual master panel on 127.0.0.1"
-start_sim "$demo/sim.out" --state "$demo/panel-state.json"
+step "qvrpanel-sim: a virtual master panel on 127.0.0.1, its LED field in $demo/panel-field.png"
+start_sim "$demo/sim.out" --state "$demo/panel-state.json" --snapshot "$demo/panel-field.png"
 cat "$demo/sim.out"
 link=(--link "tcp:127.0.0.1:$port" --checksum xor --address 0:1 --ethernet-pacing fast)
 
@@ -77,7 +78,9 @@ step "qvrctl ${link[*]} --yes read $demo/read-back.qvr"
 "$bin/qvrctl" "${link[@]}" --yes read "$demo/read-back.qvr"
 step "qvrctl ${link[*]} clock get"
 "$bin/qvrctl" "${link[@]}" clock get
+step "qvrctl ${link[*]} display 2"
+"$bin/qvrctl" "${link[@]}" display 2
 
 kill "$sim" && wait "$sim" 2>/dev/null || true
 trap - EXIT
-step "Done. The files are in $demo (the preview picture is message-2.png, the printout messages.pdf)."
+step "Done. The files are in $demo (the preview picture is message-2.png, what the panel shows panel-field.png, the printout messages.pdf)."

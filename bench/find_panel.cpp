@@ -51,7 +51,8 @@ void runSearch(benchmark::State& state, const Panel& p, int32_t configuredBaud =
     for (auto _ : state) {
         const PanelSearchResult result = findPanel(plan, progress);
         found = found && result.end == PanelSearchResult::End::Found
-            && result.found.front().address == p.address && result.found.front().line.checksum == p.checksum;
+            && result.found.front().address == p.address
+            && result.found.front().line.checksum == static_cast<int32_t>(p.checksum);
         probes = result.probes;
     }
     if (!found)

@@ -35,7 +35,7 @@ const char* headingOf(const std::string& group)
         {"tables", "Interchange commands"}, {"preview", "Preview and print commands"},
         {"print", "Preview and print commands"}, {"panel", "Panel commands"},
         {"panel-messages", "Panel commands"}, {"transfer", "Panel commands"},
-        {"settings", "Settings and help"}, {"help", "Settings and help"}};
+        {"find-panel", "Panel commands"}, {"settings", "Settings and help"}, {"help", "Settings and help"}};
     for (const Heading& h : kHeadings) {
         if (group == h.group)
             return h.heading;

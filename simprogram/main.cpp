@@ -1,23 +1,33 @@
 // qvrpanel-sim: a virtual master panel on TCP (loopback unless --allow-remote) and on a
 // pseudo-terminal. Prints "TCP <host> <port>", "PTY <path>" (with --pty) and "READY", then
 // serves until SIGTERM or SIGINT, writing --state FILE then and on SIGUSR1. SIGUSR2 stands for
-// the operator pressing ENTER in Tape-Out mode.
+// the operator pressing ENTER in Tape-Out mode. --display shows the panel's LED field in a
+// window (closing it ends the program as SIGTERM does); --snapshot FILE.png writes the field
+// whenever it changes, with or without a display.
 // Exit codes: 0 after a signal, 1 when it cannot start or the state could not be written at the
 // end, 2 for a usage error (a --state file that could not be written is one).
 #include "sim/PanelSimulator.h"
 #include "sim/SimOptions.h"
+#include "simprogram/FieldWindow.h"
+#include "simview/FieldDriver.h"
 
 #include <CLI/CLI.hpp>
+#include <QApplication>
+#include <QMetaObject>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <pthread.h>
 #include <string>
+#include <thread>
 #include <vector>
 
+using namespace qvr;
 using namespace qvr::sim;
 
 namespace {
@@ -38,6 +48,8 @@ struct Options {
     std::optional<uint32_t> baud;
     std::string parity;
     std::string stop;
+    bool display = false;
+    std::string snapshot;
 };
 
 void addOptions(CLI::App& app, Options& o)
@@ -62,6 +74,8 @@ void addOptions(CLI::App& app, Options& o)
         "--baud", o.baud, "the panel's baud rate on the pty (300-38400); a client at another gets noise");
     app.add_option("--parity", o.parity, "the panel's parity on the pty: none, odd or even (default none)");
     app.add_option("--stop", o.stop, "the panel's stop bits on the pty: 1 or 2 (default 1)");
+    app.add_flag("--display", o.display, "show the panel's LED field in a window");
+    app.add_option("--snapshot", o.snapshot, "write the LED field to FILE.png whenever it changes");
 }
 
 // --baud, --parity and --stop as the panel's line; nullopt when none is given. False (after a
@@ -166,20 +180,84 @@ bool saveState(const PanelSimulator& sim, const std::string& file)
     return false;
 }
 
-// Serves until SIGTERM or SIGINT. The signals are blocked in every thread and taken here.
-int serveUntilSignalled(PanelSimulator& sim, const sigset_t& signals, const std::string& stateFile)
+// What a signal asks for; false for the ones that end the program.
+bool takeSignal(PanelSimulator& sim, int signal, const std::string& stateFile)
 {
+    if (signal == SIGUSR1)
+        saveState(sim, stateFile);
+    else if (signal == SIGUSR2)
+        sim.triggerTapeOut();
+    return signal != SIGTERM && signal != SIGINT;
+}
+
+int stopAndSave(PanelSimulator& sim, const std::string& stateFile)
+{
+    sim.stop();
+    return saveState(sim, stateFile) ? 0 : 1;
+}
+
+// Serves until SIGTERM or SIGINT. The signals are blocked in every thread and taken here. With a
+// field driver, the field is brought up to date between signals, when it wants to be.
+int serveUntilSignalled(
+    PanelSimulator& sim, const sigset_t& signals, const std::string& stateFile, simview::FieldDriver* field)
+{
+    std::string lastError;
     for (;;) {
-        const int signal = sigwaitinfo(&signals, nullptr);
-        if (signal == SIGUSR1) {
-            saveState(sim, stateFile);
-        } else if (signal == SIGUSR2) {
-            sim.triggerTapeOut();
-        } else if (signal == SIGTERM || signal == SIGINT) {
-            sim.stop();
-            return saveState(sim, stateFile) ? 0 : 1;
+        int signal = 0;
+        if (field == nullptr) {
+            signal = sigwaitinfo(&signals, nullptr);
+        } else {
+            const int ms = field->advance(simview::FieldDriver::Clock::now());
+            if (field->snapshotError() != lastError && !field->snapshotError().empty())
+                std::fprintf(stderr, "qvrpanel-sim: --snapshot: %s\n", field->snapshotError().c_str());
+            lastError = field->snapshotError();
+            const timespec timeout {ms / 1000, (ms % 1000) * 1'000'000L};
+            signal = sigtimedwait(&signals, nullptr, &timeout);
         }
+        if (signal > 0 && !takeSignal(sim, signal, stateFile))
+            return stopAndSave(sim, stateFile);
     }
+}
+
+// The window of --display on Qt's event loop; the signals are taken by a thread of their own,
+// which asks the loop to end. Closing the window ends the program too.
+int serveWithWindow(
+    PanelSimulator& sim, const sigset_t& signals, const Options& o, simview::PanelLinks links, char* program)
+{
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    QApplication app(argc, argv);
+    simview::FieldDriver driver(sim, o.snapshot);
+    simprogram::FieldWindow window(sim, driver, std::move(links));
+    window.show();
+    std::atomic<bool> closing {false};
+    std::thread taker([&] {
+        for (;;) {
+            const int signal = sigwaitinfo(&signals, nullptr);
+            if (closing)
+                return;
+            if (signal > 0 && !takeSignal(sim, signal, o.stateFile)) {
+                QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+                return;
+            }
+        }
+    });
+    app.exec();
+    closing = true;
+    pthread_kill(taker.native_handle(), SIGUSR1); // wakes the taker if it still waits
+    taker.join();
+    return stopAndSave(sim, o.stateFile);
+}
+
+// --display needs somewhere to show its window.
+bool haveDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -204,6 +282,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "qvrpanel-sim: --state: %s\n", problem.c_str());
             return 2;
         }
+    }
+    if (options.display && !haveDisplay()) {
+        std::fprintf(stderr,
+            "qvrpanel-sim: --display needs a display (DISPLAY is not set); --snapshot FILE.png works without "
+            "one\n");
+        return 1;
     }
     const auto hostPort = parseHostPort(options.tcp);
     if (!hostPort) {
@@ -233,6 +317,7 @@ int main(int argc, char** argv)
     if (shownHost.size() > 2 && shownHost.front() == '[' && shownHost.back() == ']')
         shownHost = shownHost.substr(1, shownHost.size() - 2);
     std::printf("TCP %s %u\n", shownHost.c_str(), *port);
+    simview::PanelLinks links {shownHost + ":" + std::to_string(*port), ""};
     if (options.pty) {
         const auto path = sim.servePty();
         if (!path) {
@@ -240,8 +325,15 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("PTY %s\n", path->c_str());
+        links.pty = *path;
     }
     std::printf("READY\n");
     std::fflush(stdout);
-    return serveUntilSignalled(sim, signals, options.stateFile);
+    if (options.display)
+        return serveWithWindow(sim, signals, options, std::move(links), argv[0]);
+    if (!options.snapshot.empty()) {
+        simview::FieldDriver field(sim, options.snapshot);
+        return serveUntilSignalled(sim, signals, options.stateFile, &field);
+    }
+    return serveUntilSignalled(sim, signals, options.stateFile, nullptr);
 }
