@@ -8,7 +8,10 @@ namespace guitest {
 
 std::filesystem::path freshFolder(const QString& name)
 {
-    const std::filesystem::path folder = std::filesystem::path(QVR_GUI_SCRATCH_DIR) / name.toStdString();
+    // Each test program has a scratch folder of its own, so that programs run at once never meet.
+    static const std::filesystem::path scratch = std::filesystem::path(QVR_GUI_SCRATCH_ROOT)
+        / ("scratch-" + std::filesystem::read_symlink("/proc/self/exe").filename().string());
+    const std::filesystem::path folder = scratch / name.toStdString();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
