@@ -4,6 +4,7 @@
 #include "document/AppSettings.h"
 #include "document/ComSettings.h"
 #include "document/SettingsNames.h"
+#include "linkcomm/LinkEnums.h"
 #include "panelops/PanelLink.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ using namespace settings;
 
 // The Communication Setup's lists: the entry number is the stored index.
 constexpr std::array<const char*, 5> kPorts = {"com1", "com2", "com3", "com4", "ethernet"};
-constexpr std::array<uint32_t, 6> kBauds = {300, 600, 1200, 2400, 4800, 9600};
+// The baud rates: the link's own list (linkcomm/LinkEnums.h), by stored index.
+constexpr std::span<const uint32_t> kBauds(kBaudRates);
 constexpr std::array<const char*, 3> kParities = {"none", "odd", "even"};
 constexpr std::array<const char*, 3> kChecksums = {"none", "crc", "xor"};
 constexpr std::array<const char*, 2> kPacings = {"compatible", "fast"};
@@ -141,8 +143,9 @@ const std::vector<KeyEntry>& entries()
         {{"address", "GROUP:UNIT, group 0-15 and unit 0-4095", "the panel's address"}, Kind::Address},
         {{"ci.port", "com1, com2, com3, com4 or ethernet", "the Computer Interface's port"}, Kind::Choice,
             kCiPort, kPorts, 1},
-        {{"ci.baud", "300, 600, 1200, 2400, 4800 or 9600", "the Computer Interface's baud rate"}, Kind::Baud,
-            kCiBaud},
+        {{"ci.baud", "300, 600, 1200, 2400, 4800, 9600, 19200 or 38400",
+             "the Computer Interface's baud rate"},
+            Kind::Baud, kCiBaud},
         {{"ci.parity", "none, odd or even", "the Computer Interface's parity"}, Kind::Choice, kCiParity,
             kParities},
         {{"ci.stop-bits", "1 or 2", "the Computer Interface's stop bits"}, Kind::StopBits},
@@ -150,8 +153,8 @@ const std::vector<KeyEntry>& entries()
             kCiChecksum, kChecksums},
         {{"tape.port", "com1, com2, com3, com4 or ethernet", "the Tape mode's port"}, Kind::Choice, kTapePort,
             kPorts, 1},
-        {{"tape.baud", "300, 600, 1200, 2400, 4800 or 9600", "the Tape mode's baud rate"}, Kind::Baud,
-            kTapeBaud},
+        {{"tape.baud", "300, 600, 1200, 2400, 4800, 9600, 19200 or 38400", "the Tape mode's baud rate"},
+            Kind::Baud, kTapeBaud},
         {{"ethernet.address", "an IPv4 address A.B.C.D other than 0.0.0.0", "the panel's Ethernet address"},
             Kind::IpAddress},
         {{"ethernet.port", "10000-10999", "the panel's TCP port"}, Kind::TcpPort},

@@ -249,8 +249,9 @@ void addTransferCommands(CLI::App& app, CliContext& context)
 {
     auto transferArgs = std::make_shared<TransferArgs>();
     CLI::App* transfer = CliContext::addCommand(app, "transfer",
-        "Transfer a project to the master panel (Transfer to QVR Master): the panel's memory is cleared "
-        "and every message, the network and the time-of-day table are sent.",
+        "Transfer a project to the master panel (Transfer to QVR Master): the panel's memory is cleared, "
+        "the system attributes, every message and the time-of-day table are sent, and the panel is "
+        "warm-booted (the network design is not sent: it stays in the project).",
         "qvrctl --link tcp:192.168.1.50:10000 transfer plant.qvr --verify\nqvrctl --yes transfer plant.qvr "
         "--backup before.qvr");
     transfer->add_option("FILE.qvr", transferArgs->file, "Project file to transfer")->required();

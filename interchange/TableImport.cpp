@@ -18,6 +18,9 @@ namespace qvr {
 struct TableImporter::RowCheck {
     std::vector<std::string>& cells;
     std::vector<ImportDiagnostic> diagnostics;
+    // The remarks "... Imported as '?'" (their place and column name): a rejected row says
+    // instead that it was not imported.
+    std::vector<std::pair<size_t, const char*>> lossyRemarks;
 
     const std::string& cell(size_t column) const { return cells[column]; }
     void add(std::string line, size_t column)
@@ -50,9 +53,17 @@ struct TableImporter::RowCheck {
     {
         bool lossy = false;
         std::string text = toProjectText(cells[column], lossy);
-        if (lossy)
+        if (lossy) {
+            lossyRemarks.emplace_back(diagnostics.size(), columnName);
             add(formatText(tabletext::kNotLatin1, columnName), column);
+        }
         return text;
+    }
+
+    void rejected()
+    {
+        for (const auto& [index, columnName] : lossyRemarks)
+            diagnostics[index].line = formatText(tabletext::kNotLatin1Rejected, columnName);
     }
 };
 
@@ -101,10 +112,12 @@ void TableImporter::importRow(
     if (!m_layout || allEmpty(cells))
         return;
     m_layout->toTableOrder(cells, delimiter, m_row);
-    RowCheck row {m_row, {}};
+    RowCheck row {m_row, {}, {}};
     if (unterminated)
         row.add(tabletext::kUnclosedQuote, m_row.size() - 1);
     const bool accepted = m_kind == TableKind::Messages ? importMessageRow(row) : importNetworkRow(row);
+    if (!accepted)
+        row.rejected();
     ReportedRow reported {rowNumber, std::move(row.diagnostics), {}};
     if (!accepted) {
         reported.cells = m_row;

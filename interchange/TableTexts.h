@@ -98,6 +98,9 @@ inline constexpr const char* kChainNumberInvalid = "Chained Message No #%s is no
 // JSON's refusal ("message 12, position 4: ...").
 inline constexpr const char* kMsgTextInvalid = "Message No #%s, %s\n";
 inline constexpr const char* kNotLatin1 = "%s holds characters a project cannot store : Imported as '?'\n";
+// The same remark in a row that was rejected for another reason: nothing of it was imported.
+inline constexpr const char* kNotLatin1Rejected
+    = "%s holds characters a project cannot store : The row was not imported\n";
 inline constexpr const char* kUnclosedQuote
     = "A quoted value is not closed : The rest of the file was read into it\n";
 
@@ -125,6 +128,9 @@ inline constexpr const char* kTooFewColumns
     = "Unable to import %s: its first row has %d column(s), the %s table has %d (%s).";
 inline constexpr const char* kWrongColumn
     = "Unable to import %s: column %d of the first row is \"%s\", the %s table has \"%s\" there.";
+
+// After a refused first row of a workbook: which worksheet was read.
+inline constexpr const char* kSheetRead = "\nThe table is read from the workbook's first worksheet, \"%s\".";
 
 // The export's note on blinking, which the code form of a text does not carry.
 inline constexpr const char* kBlinkLost

@@ -148,6 +148,9 @@ TableImportResult importTableWorkbook(
     if (sheet.numbers.front() == 1)
         PackedRows::unpack(sheet.rows.front(), cells);
     if (!importer.setHeader(cells, path->string(), reason)) {
+        // A workbook may hold the table on another sheet than the first: say which was read.
+        if (!read.sheetName.empty())
+            reason += formatText(tabletext::kSheetRead, read.sheetName.c_str());
         ui.prompt.Error(reason);
         return result;
     }

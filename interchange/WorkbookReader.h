@@ -33,6 +33,7 @@ struct WorkbookReadResult {
     enum class Status { Ok, Cancelled, Failed } status = Status::Failed;
     std::string reason; // Failed: what went wrong
     size_t cellCount = 0; // cells that held anything: 0 for an empty worksheet
+    std::string sheetName; // the name of the worksheet read, when the format tells it (.xlsx)
 };
 
 // Reads the first worksheet; columns at or beyond `maxColumns` are left out.

@@ -112,21 +112,25 @@ private:
     std::vector<Item> m_items;
 };
 
-// The workbook part: the relationship id of its first sheet.
+// The workbook part: the relationship id and the name of its first sheet.
 class WorkbookPart : public SaxHandlerBase {
 public:
     void start_element(const orcus::sax::parser_element& element)
     {
-        if (element.name == "sheet" && !m_firstSheet)
+        if (element.name == "sheet" && !m_firstSheet) {
             m_firstSheet = take("id", "r");
+            m_firstSheetName = take("name").value_or("");
+        }
         clearAttributes();
     }
     void end_element(const orcus::sax::parser_element&) { }
     void characters(std::string_view, bool) { }
     const std::optional<std::string>& firstSheet() const { return m_firstSheet; }
+    const std::string& firstSheetName() const { return m_firstSheetName; }
 
 private:
     std::optional<std::string> m_firstSheet;
+    std::string m_firstSheetName;
 };
 
 // The shared strings: each <si> is the text of its <t> elements (phonetic runs left out).
@@ -295,7 +299,7 @@ std::vector<unsigned char> readPart(const orcus::zip_archive& archive, const std
     return bytes;
 }
 
-void readWorkbook(orcus::zip_archive& archive, SheetRowCollector& collector)
+void readWorkbook(orcus::zip_archive& archive, SheetRowCollector& collector, std::string& sheetName)
 {
     archive.load();
     std::vector<unsigned char> part = readPart(archive, "_rels/.rels");
@@ -306,6 +310,7 @@ void readWorkbook(orcus::zip_archive& archive, SheetRowCollector& collector)
     part = readPart(archive, workbookPart);
     WorkbookPart workbook;
     parseXml(part, workbook);
+    sheetName = workbook.firstSheetName();
     part = readPart(archive, relationshipsOf(workbookPart));
     Relationships workbookRelations;
     parseXml(part, workbookRelations);
@@ -371,7 +376,7 @@ WorkbookReadResult readXlsx(Stream& stream, size_t maxColumns, const SheetRowFn&
     SheetRowCollector collector(maxColumns, onRow);
     try {
         orcus::zip_archive archive(&stream);
-        readWorkbook(archive, collector);
+        readWorkbook(archive, collector, result.sheetName);
         result.status
             = collector.finish() ? WorkbookReadResult::Status::Ok : WorkbookReadResult::Status::Cancelled;
     } catch (const SheetRowCollector::Stopped&) {

@@ -45,6 +45,10 @@ inline constexpr uint8_t kStopBitsOne = 0;
 inline constexpr uint8_t kStopBitsOneAndHalf = 1;
 inline constexpr uint8_t kStopBitsTwo = 2;
 
+// Every baud rate of the panel's lines, by BAUD_ENUM_QVR index: the one list that the windows,
+// the settings and the link options offer.
+inline constexpr uint32_t kBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
+
 // 0->300 ... 7->38400; any other value gives 9600.
 LINKCOMM_API uint32_t GetBaudRateFromBaudEnum(int32_t baudEnum);
 // 0->none, 1->odd, any other value -> even.

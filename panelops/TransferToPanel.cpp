@@ -74,6 +74,7 @@ bool TransferToPanel::start(const TransferOptions& options, TransferModeMemory* 
 
 bool TransferToPanel::runProtocol(const PanelProjectImage& image)
 {
+    m_cancelled = false;
     begin(transfer::kStatusGettingInfo);
     std::array<uint8_t, kStatusIdCapacity> statusId {};
     if (!request(code::kStatusId, {}, statusId.data(), kStatusIdCapacity))
@@ -153,6 +154,7 @@ bool TransferToPanel::request(uint8_t code, std::span<const uint8_t> data, uint8
     // A Cancel between two requests stops the sequence as one during a request does.
     if (m_progress.cancelRequested()) {
         m_link.showStatus(status::kAborted);
+        m_cancelled = true;
         return false;
     }
     uint32_t received = 0;
@@ -162,6 +164,12 @@ bool TransferToPanel::request(uint8_t code, std::span<const uint8_t> data, uint8
 
 bool TransferToPanel::failStep(const char* message, const char* statusLine)
 {
+    // A cancel is told once, by the link ("User aborted communication"): the step's own text
+    // would tell it again as if the panel had failed. The status line says the same.
+    if (m_cancelled || m_link.lastStatus() == status::kAborted) {
+        m_progress.setText(m_link.statusText(status::kAborted));
+        return false;
+    }
     if (message != nullptr)
         m_prompt.Error(message);
     if (statusLine != nullptr)

@@ -71,6 +71,7 @@ private:
     IProgressSink& m_progress;
     std::function<void(TransferStep)> m_stepDone;
     std::vector<TransferStep> m_stepsDone;
+    bool m_cancelled = false; // Cancel was seen between two requests
 };
 
 } // namespace qvr

@@ -163,6 +163,9 @@ TEST_F(SettingsCli, OptionsThenVariablesThenSettings)
 
 TEST_F(SettingsCli, ABadKeyOrValueChangesNothing)
 {
+    // The panel's faster rates are taken as everywhere else (the link options, the windows).
+    ASSERT_EQ(run({"settings", "set", "ci.baud=38400"}).exitCode, 0);
+    EXPECT_EQ(json::parse(run({"settings", "show", "--json"}).out)["settings"]["ci.baud"], 38400);
     ASSERT_EQ(run({"settings", "set", "ci.baud=4800"}).exitCode, 0);
     const std::string before = slurp(file());
     struct Case {
@@ -173,7 +176,8 @@ TEST_F(SettingsCli, ABadKeyOrValueChangesNothing)
         {"colour=red", "qvrctl: \"colour\" is not a setting; the keys are address, ci.port, ci.baud,"},
         {"ci.port", "qvrctl: \"ci.port\" is not KEY=VALUE; the keys are address,"},
         {"ci.port=com5", "qvrctl: ci.port: \"com5\" is not com1, com2, com3, com4 or ethernet"},
-        {"ci.baud=19200", "qvrctl: ci.baud: \"19200\" is not 300, 600, 1200, 2400, 4800 or 9600"},
+        {"ci.baud=14400",
+            "qvrctl: ci.baud: \"14400\" is not 300, 600, 1200, 2400, 4800, 9600, 19200 or 38400"},
         {"ci.stop-bits=1.5", "qvrctl: ci.stop-bits: \"1.5\" is not 1 or 2"},
         {"address=16:1", "qvrctl: address: \"16:1\" is not GROUP:UNIT, group 0-15 and unit 0-4095"},
         {"ethernet.address=0.0.0.0",

@@ -164,3 +164,20 @@ TEST(CsvImport, MessageTextsThePanelCannotShowRejectTheirRows)
     EXPECT_EQ(app.GetImportBuffer().GetCount(), 1u);
     ASSERT_NE(app.GetImportBuffer().PeekByNumber(4), nullptr);
 }
+
+TEST(CsvImport, ARejectedRowNeverSaysItsCharactersWereImported)
+{
+    // '€' alone is imported as '?' with a remark; the '<' rejects this row, so the remark says
+    // that nothing of it was imported.
+    const std::string text
+        = test::messageHeader() + test::messageLine({{kMsgNumber, "6"}, {kMsgText, "\xE2\x82\xAC A < B"}});
+    CQVRProApp app;
+    ScriptedPrompt prompt;
+    const TableImportResult result = importFile(app, TableKind::Messages, text, prompt);
+    EXPECT_EQ(result.accepted, 0u);
+    EXPECT_EQ(result.report.text(),
+        "Error # 1: MESSAGE holds characters a project cannot store : The row was not imported\n"
+        "    (row 2, MESSAGE: \"\xE2\x82\xAC A < B\")\n"
+        "Message No #6, position 5: '<' is not part of a known token\n"
+        "    (row 2, MESSAGE: \"\xE2\x82\xAC A < B\")\n");
+}

@@ -142,6 +142,28 @@ TEST(Workbook, AWorkbookOfAnIndependentWriterImportsWithTheCellRules)
     EXPECT_NE(prompt.texts("error").back().find("its first row has 0 column(s)"), std::string::npos);
 }
 
+TEST(Workbook, AFirstRowRefusedNamesTheWorksheetRead)
+{
+    // The table on the second sheet: the first, a note, is what the import reads.
+    const auto dir = test::scratchDir("xlsx-sheet-name");
+    ASSERT_EQ(runPython(dir,
+                  "import openpyxl\n"
+                  "wb = openpyxl.Workbook()\n"
+                  "wb.active.title = 'Notes'\n"
+                  "wb.active.append(['read me'])\n"
+                  "wb.create_sheet('Messages').append(['MESSAGE NUMBER', 'MESSAGE'])\n"
+                  "wb.save('"
+                      + (dir / "notes.xlsx").string() + "')\n"),
+        0);
+    CQVRProApp app;
+    ScriptedPrompt prompt;
+    EXPECT_EQ(
+        importWorkbook(app, TableKind::Messages, dir / "notes.xlsx", prompt).outcome, TableOutcome::Failed);
+    const std::string error = prompt.texts("error").back();
+    EXPECT_NE(error.find("its first row has 1 column(s)"), std::string::npos) << error;
+    EXPECT_NE(error.find("read from the workbook's first worksheet, \"Notes\""), std::string::npos) << error;
+}
+
 TEST(Workbook, AnXlsFileImportsInAnyLetterCaseOfItsExtension)
 {
     const auto dir = test::scratchDir("xls-fixture");

@@ -140,9 +140,10 @@ TEST(TransferCancel, CancelDuringAMessageAbortsItAndTheNextTransferRunsNormally)
         = [&] { return world.progress.saw("Sending Message ...3 of 5") && ++looksAfterMessage3 > 1; };
     TransferToPanel t(world.app, world.link, world.prompt, world.progress);
     EXPECT_FALSE(t.start({}));
-    EXPECT_EQ(world.prompt.texts(),
-        (std::vector<std::string> {world.link.statusText(status::kAborted), transfer::kErrSendingMessage}));
+    // The cancel is told once, not again as a failure of the step.
+    EXPECT_EQ(world.prompt.texts(), std::vector<std::string> {world.link.statusText(status::kAborted)});
     EXPECT_EQ(world.link.lastStatus(), status::kAborted);
+    EXPECT_TRUE(world.progress.saw(world.link.statusText(status::kAborted)));
     const sim::PanelMemory memory = world.panel.memory();
     EXPECT_LE(memory.messages.size(), 3u);
     EXPECT_FALSE(memory.endRecordSeen);
