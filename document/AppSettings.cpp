@@ -40,11 +40,11 @@ std::string withTrailingSlash(std::string folder)
 }
 
 std::string resolveProjectFolder(
-    const ISettingsStore& store, const std::string& current, const std::string& cwd)
+    const ISettingsStore& store, const std::string& current, const std::string& firstRunFolder)
 {
     std::string folder = store.readString(kProjectFolderSection, kProjectFolderValue).value_or("");
     if (folder.empty())
-        folder = current.empty() ? withTrailingSlash(cwd) + "Project/" : current;
+        folder = current.empty() ? firstRunFolder : current;
     folder = withTrailingSlash(folder);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -89,10 +89,10 @@ bool isFirstRun(const ISettingsStore& store)
     return !value || value->empty();
 }
 
-void loadAppSettings(const ISettingsStore& store, const std::string& currentDirectory, AppSettings& settings,
+void loadAppSettings(const ISettingsStore& store, const std::string& firstRunFolder, AppSettings& settings,
     CSystemAttributes& attributes)
 {
-    settings.projectFolder = resolveProjectFolder(store, settings.projectFolder, currentDirectory);
+    settings.projectFolder = resolveProjectFolder(store, settings.projectFolder, firstRunFolder);
     const bool firstRun = isFirstRun(store);
     if (firstRun) {
         settings.placement = WindowPlacement {};

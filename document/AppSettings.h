@@ -57,10 +57,11 @@ bool isFirstRun(const ISettingsStore& store);
 // run; a first run sets only the show state to maximised), the eleven line settings into
 // `attributes` and the "COM Settings" values (both read only when not a first run), and the
 // network flag. `projectFolder` of `settings` is the project's current folder on entry (empty
-// when it has none); when the stored path is empty it stays, or becomes `currentDirectory` +
-// "/Project/" when empty. The folder is created when missing; if that fails it becomes empty.
-// After this the caller refreshes the panel link from the project.
-void loadAppSettings(const ISettingsStore& store, const std::string& currentDirectory, AppSettings& settings,
+// when it has none); when the stored path is empty it stays, or becomes `firstRunFolder` when
+// empty (the program names a folder in the user's documents: a first run never depends on the
+// folder it was started from). The folder is created when missing; if that fails it becomes
+// empty. After this the caller refreshes the panel link from the project.
+void loadAppSettings(const ISettingsStore& store, const std::string& firstRunFolder, AppSettings& settings,
     CSystemAttributes& attributes);
 
 // Saves, in this order: `now` as the last-used time, the project folder, the window placement,

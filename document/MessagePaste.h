@@ -28,7 +28,7 @@ inline constexpr const char* kColumnTarget = "Copy Msg To";
 inline constexpr const char* kColumnText = "Copy Msg Text";
 inline constexpr const char* kColumnChain = "Copy MsgNo";
 inline constexpr const char* kColumnConverted = "Converted To";
-inline constexpr const char* kChoiceConfirm = "Confirm before overwritting";
+inline constexpr const char* kChoiceConfirm = "Confirm before overwriting";
 inline constexpr const char* kChoiceOverwrite = "Overwrite without confirmation";
 inline constexpr const char* kChoiceSkip = "Do not overwrite";
 inline constexpr const char* kAskReplace

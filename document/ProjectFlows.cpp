@@ -153,7 +153,8 @@ bool ProjectFlows::SaveAs()
 
 bool ProjectFlows::Open(bool atStartUp)
 {
-    if (!m_app.GetFileName().empty()) {
+    const bool unsaved = !m_hooks.hasUnsavedChanges || m_hooks.hasUnsavedChanges();
+    if (!m_app.GetFileName().empty() && unsaved) {
         const std::string question
             = texts::kSaveCurrentPrefix + m_app.GetFileName() + texts::kSaveCurrentSuffix;
         const PromptAnswer answer = m_prompt.AskYesNoCancel(question);

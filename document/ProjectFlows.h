@@ -57,6 +57,9 @@ struct ProjectFlowHooks {
     std::function<void()> refreshViews;
     // The paste of the import buffer into the message list ("Message Paste").
     std::function<void()> pasteImportBuffer;
+    // Whether the open project differs from what was last loaded or saved; Open asks to save
+    // only then. Absent: always asked.
+    std::function<bool()> hasUnsavedChanges;
 };
 
 class ProjectFlows {
@@ -73,7 +76,8 @@ public:
     // write keeps the previous name and folder); the title is updated. False when cancelled or
     // failed.
     bool SaveAs();
-    // Open: for a project with a file name asks "Do you want to save current project? (name)";
+    // Open: for a project with a file name and unsaved changes asks "Do you want to save
+    // current project? (name)";
     // Cancel stops, Yes saves first (a failed save stops too, so nothing unsaved is lost).
     // Then, unless at start-up, the project is reset. True when the caller goes on to the
     // project-information dialog.

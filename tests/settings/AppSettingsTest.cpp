@@ -19,7 +19,10 @@ TEST(AppSettings, LastUsedTextIsMonthDayYearHourMinute)
 
 TEST(AppSettings, FirstRunMaximisesCreatesProjectFolderAndReadsNoComSettings)
 {
-    const auto cwd = test::scratchDir("settings-first-run");
+    // The folder the program names (in the user's documents, which may be missing too).
+    const auto home = test::scratchDir("settings-first-run");
+    std::filesystem::remove_all(home / "Documents");
+    const auto firstRun = home / "Documents" / "QVRPro Projects";
     MemorySettingsStore store;
     // Present but ignored: without a last-used time nothing of "COM Settings" is read.
     store.writeInt("COM Settings", "CIPort", 3);
@@ -27,11 +30,11 @@ TEST(AppSettings, FirstRunMaximisesCreatesProjectFolderAndReadsNoComSettings)
     store.writeInt("WindowPlacement", "Length", 44);
     AppSettings settings;
     CSystemAttributes attributes;
-    loadAppSettings(store, cwd.string(), settings, attributes);
+    loadAppSettings(store, firstRun.string(), settings, attributes);
 
     EXPECT_TRUE(isFirstRun(store));
-    EXPECT_EQ(settings.projectFolder, cwd.string() + "/Project/");
-    EXPECT_TRUE(std::filesystem::is_directory(cwd / "Project"));
+    EXPECT_EQ(settings.projectFolder, firstRun.string() + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(firstRun));
     WindowPlacement maximised;
     maximised.showState = kShowStateMaximized;
     EXPECT_EQ(settings.placement, maximised);
@@ -54,7 +57,7 @@ TEST(AppSettings, UncreatableProjectFolderBecomesEmpty)
     MemorySettingsStore store;
     AppSettings settings;
     CSystemAttributes attributes;
-    loadAppSettings(store, cwd.string(), settings, attributes);
+    loadAppSettings(store, (cwd / "Project").string(), settings, attributes);
     EXPECT_EQ(settings.projectFolder, "");
 }
 
