@@ -2,6 +2,7 @@
 
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
+#include "linkcomm/LinkEnums.h"
 #include "panelops/StatusId.h"
 #include "ui_CommunicationSetupDialog.h"
 
@@ -60,6 +61,10 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
 {
     m_ui->setupUi(this);
     m_devices = {m_ui->com1Device, m_ui->com2Device, m_ui->com3Device, m_ui->com4Device};
+    // Every baud rate the panel's lines take, by stored index (the settings and qvrctl offer the same).
+    for (QComboBox* baud : {m_ui->tapeBaud, m_ui->ciBaud})
+        for (const uint32_t rate : kBaudRates)
+            baud->addItem(QString::number(rate));
     m_ui->tcpPortRange->setText(QString::fromLatin1(texts::kComTcpPortNote));
     setNote(QString());
     // The form holds the button; the box places it by its role.

@@ -11,6 +11,7 @@
 #include "app/MessagePropertiesDialog.h"
 #include "app/MessageSender.h"
 #include "app/NetworkDialog.h"
+#include "app/OnlineProgrammingDialog.h"
 #include "app/PreviewWindow.h"
 #include "app/PrintCommands.h"
 #include "app/ProjectInfoDialog.h"
@@ -22,6 +23,7 @@
 #include "app/TodDialog.h"
 #include "document/MessageDetailsStore.h"
 #include "document/ProjectFileNames.h"
+#include "document/ProjectFingerprint.h"
 #include "document/ProjectInfoRules.h"
 #include "document/ProjectPlc.h"
 #include "document/SettingsNames.h"
@@ -32,10 +34,16 @@
 #include "panelops/TransferToPanel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QUndoStack>
 #include <QWhatsThis>
 
@@ -47,6 +55,16 @@ namespace {
 constexpr int32_t kPlacementLength = 44;
 constexpr int32_t kShowStateNormal = 1;
 const QString kToolBarValue = QStringLiteral("State");
+
+// Where projects go when no folder was saved yet: a folder of the user's documents, never the
+// folder the program happened to be started from.
+std::string firstRunProjectFolder()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return QFile::encodeName(QDir(documents).filePath(QStringLiteral("QVRPro Projects"))).toStdString();
+}
 
 } // namespace
 
@@ -91,6 +109,9 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
         m_frame->action(id)->setEnabled(true);
         connect(m_frame->action(id), &QAction::triggered, m_messageList, command);
     }
+    QAction* cut = m_frame->action(Command::Cut);
+    cut->setEnabled(true);
+    connect(cut, &QAction::triggered, this, &DesktopApp::cut);
     m_link.setPrompt(&m_prompt);
     m_sender = std::make_unique<MessageSender>(m_project, m_link, m_prompt, m_frame.get());
     m_textCommands = new TextCommandRouter(*m_frame);
@@ -106,6 +127,8 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
         MessagePasteDialog dialog(m_project, *m_edits, m_prompt, m_frame.get());
         dialog.exec();
     };
+    hooks.hasUnsavedChanges
+        = [this] { return !m_savedState || projectFingerprint(m_project) != m_savedState; };
     m_flows = std::make_unique<ProjectFlows>(m_project, m_prompt, m_progress, std::move(hooks));
     m_frame->setCloseHandler([this] { return closeFrame(); });
     connectCommands();
@@ -167,6 +190,7 @@ void DesktopApp::connectCommands()
     handle(Command::TimeOfDay, &DesktopApp::timeOfDay);
     handle(Command::SystemAttributes, &DesktopApp::systemAttributes);
     handle(Command::About, &DesktopApp::about);
+    handle(Command::OnlineProgrammingHelp, &DesktopApp::onlineProgramming);
     handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
     handle(Command::TransferToMaster, &DesktopApp::transferToMaster);
     handle(Command::CommunicationSetup, &DesktopApp::communicationSetup);
@@ -190,7 +214,7 @@ void DesktopApp::connectCommands()
 
 bool DesktopApp::start()
 {
-    loadAppSettings(m_store, QDir::currentPath().toStdString(), m_settings, m_project.GetSystemAttributes());
+    loadAppSettings(m_store, firstRunProjectFolder(), m_settings, m_project.GetSystemAttributes());
     m_link.loadLineSettings(m_project.GetSystemAttributes());
     m_link.applyComSettings(m_settings.com);
     loadComDevices(m_store, m_link);
@@ -224,6 +248,7 @@ bool DesktopApp::openNamedProject(const std::filesystem::path& file)
     if (LoadProject(m_project, false, m_prompt, &m_progress)) {
         m_progress.finish();
         m_edits->startProject();
+        rememberSavedState();
         updateTitle();
         return true;
     }
@@ -254,9 +279,39 @@ bool DesktopApp::openProject(bool atStartUp)
     if (!accepted)
         return false;
     m_edits->startProject();
+    rememberSavedState();
     updateTitle();
     refreshViews();
     return true;
+}
+
+void DesktopApp::cut()
+{
+    // A text field with the focus cuts its text; anywhere else the message list cuts messages.
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->isEditable())
+        focus = combo->lineEdit();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        if (!line->isReadOnly())
+            line->cut();
+        return;
+    }
+    if (auto* text = qobject_cast<QTextEdit*>(focus)) {
+        if (!text->isReadOnly())
+            text->cut();
+        return;
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        if (!plain->isReadOnly())
+            plain->cut();
+        return;
+    }
+    m_messageList->cutSelected();
+}
+
+void DesktopApp::rememberSavedState()
+{
+    m_savedState = projectFingerprint(m_project);
 }
 
 void DesktopApp::fileOpen()
@@ -472,16 +527,20 @@ void DesktopApp::save()
 {
     // A project without a file name is not written (nothing to mark saved).
     const bool named = !m_project.GetFileName().empty();
-    if (m_flows->Save() && named)
+    if (m_flows->Save() && named) {
         m_edits->projectSaved(false);
+        rememberSavedState();
+    }
     m_progress.finish();
 }
 
 void DesktopApp::saveAs()
 {
     // Under its new name the project starts a history of its own.
-    if (m_flows->SaveAs())
+    if (m_flows->SaveAs()) {
         m_edits->projectSaved(true);
+        rememberSavedState();
+    }
     m_progress.finish();
 }
 
@@ -527,6 +586,8 @@ void DesktopApp::networkDesign()
 {
     NetworkDialog dialog(m_project.GetNetwork(), m_prompt, m_frame.get());
     dialog.setPrintHandler([this] { printNetwork(); });
+    // As Utilities > Export Network > Excel Format: the same export, with its own window.
+    dialog.setExcelHandler([this] { m_interchange->exportTable(TableKind::Network, TableFormat::Workbook); });
     dialog.exec();
     refreshViews();
 }
@@ -610,6 +671,16 @@ void DesktopApp::plcAttributes()
 {
     if (EditPlcAttributes(m_project, m_plcDrivers, m_prompt) == PlcEditResult::NoDriver)
         m_prompt.Warn(NoPlcDriverText(m_project, m_plcDrivers));
+}
+
+void DesktopApp::onlineProgramming()
+{
+    // Modeless: the explanation may stay beside the windows it explains.
+    if (!m_onlineProgramming)
+        m_onlineProgramming = new OnlineProgrammingDialog(m_frame.get());
+    m_onlineProgramming->show();
+    m_onlineProgramming->raise();
+    m_onlineProgramming->activateWindow();
 }
 
 void DesktopApp::about()

@@ -35,6 +35,7 @@ class FrameMonitorWindow;
 class MessageDetailsDialog;
 class MessageEdits;
 class MessageSender;
+class OnlineProgrammingDialog;
 class TextCommandRouter;
 class PreviewWindow;
 
@@ -67,6 +68,8 @@ public:
     void timeOfDay();
     void systemAttributes();
     void about();
+    // Help > How to do online programming?: the explanation, modeless, created once.
+    void onlineProgramming();
     void plcAttributes();
     // The panel windows: Send To Panel after the empty-project question, and the read from the
     // panel into the open project (its file name on success).
@@ -102,6 +105,10 @@ private:
     bool openNamedProject(const std::filesystem::path& file);
     void save();
     void saveAs();
+    // The project as last loaded or saved: File > Open asks to save only when it changed since.
+    void rememberSavedState();
+    // Edit > Cut: the text of the focused text field, or the selected messages.
+    void cut();
     void saveQ7t31();
     void fileOpen();
     void printMessages();
@@ -134,11 +141,13 @@ private:
     QPointer<FindDialog> m_find; // likewise
     QPointer<FrameMonitorWindow> m_frameMonitor; // likewise; records frames from its first opening
     QPointer<MessageDetailsDialog> m_details; // likewise
+    QPointer<OnlineProgrammingDialog> m_onlineProgramming; // likewise
     std::unique_ptr<MessageSender> m_sender;
     TextCommandRouter* m_textCommands = nullptr; // owned by the frame
     std::unique_ptr<qvr::ProjectFlows> m_flows;
     std::unique_ptr<PanelMenu> m_panelMenu;
     std::unique_ptr<InterchangeCommands> m_interchange;
+    std::optional<uint64_t> m_savedState;
     struct PrintState;
     std::unique_ptr<PrintState> m_print;
 };

@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "app/UtilitiesToolbar.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -164,6 +166,7 @@ void MainFrame::createToolBars()
         {Command::ExportMessagesExcel, Command::ExportMessagesCsv, Command::ImportMessagesExcel,
             Command::ImportMessagesCsv, Command::ExportNetworkExcel, Command::ExportNetworkCsv,
             Command::ImportNetworkExcel, Command::ImportNetworkCsv});
+    decorateUtilitiesBar(*this, *m_toolBars[4]);
     addToolBarBreak();
     m_toolBars[5] = addBar("ColorSize", "Color / Size / Blink / Ascii / Time",
         {Command::ColourRed, Command::ColourGreen, Command::ColourYellow, Command::Size2, Command::Size4,

@@ -29,6 +29,7 @@ MessageDetailsDialog::MessageDetailsDialog(CQVRProApp& app, IUserPrompt& prompt,
     m_ui->arrowNote->setText(QString::fromLatin1(detailstext::kArrowKeysNote));
     m_ui->number->setValidator(new QIntValidator(0, 99999, m_ui->number));
     m_ui->confirm->setDefault(true);
+    connect(m_ui->number, &QLineEdit::textChanged, this, &MessageDetailsDialog::showCaption);
     connect(m_ui->confirm, &QPushButton::clicked, this, &MessageDetailsDialog::confirm);
     connect(m_ui->close, &QPushButton::clicked, this, &MessageDetailsDialog::reject);
     connect(m_ui->messageText, &CMsgTextCtrl::contentChanged, this, &MessageDetailsDialog::onTextChanged);
@@ -125,7 +126,8 @@ void MessageDetailsDialog::start(const CMessage& message, bool adding)
 void MessageDetailsDialog::showCaption()
 {
     const char* caption = m_adding ? detailstext::kAddCaption : detailstext::kEditCaption;
-    setWindowTitle(QString::fromLatin1(caption) + QString::number(m_original.GetNumber()));
+    // The title follows the number field as it is typed.
+    setWindowTitle(QString::fromLatin1(caption) + m_ui->number->text().trimmed());
     m_ui->confirm->setText(
         QString::fromLatin1(m_adding ? detailstext::kAddButton : detailstext::kEditButton));
 }

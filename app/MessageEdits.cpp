@@ -113,7 +113,7 @@ bool MessageEdits::storeMessage(const CMessage& message)
     return m_app.GetMessages().Contains(message.GetNumber()) ? replaceMessage(message) : addMessage(message);
 }
 
-size_t MessageEdits::deleteMessages(std::span<const uint16_t> numbers)
+size_t MessageEdits::deleteMessages(std::span<const uint16_t> numbers, const QString& stepName)
 {
     CMessageList& messages = m_app.GetMessages();
     std::vector<size_t> rows;
@@ -125,9 +125,9 @@ size_t MessageEdits::deleteMessages(std::span<const uint16_t> numbers)
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty())
         return 0;
-    const QString name = rows.size() == 1
-        ? numbered("Delete Message #%1", messages.GetAt(rows.front())->GetNumber())
-        : tr("Delete %1 Messages").arg(rows.size());
+    const QString name = !stepName.isEmpty() ? stepName
+        : rows.size() == 1 ? numbered("Delete Message #%1", messages.GetAt(rows.front())->GetNumber())
+                           : tr("Delete %1 Messages").arg(rows.size());
     record(
         name,
         [&] {

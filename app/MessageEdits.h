@@ -40,8 +40,9 @@ public:
     bool replaceMessage(const CMessage& message);
     // What the message editor does on confirm: replaces the message of that number, or adds it.
     bool storeMessage(const CMessage& message);
-    // Removes the messages of these numbers (absent numbers ignored); how many went.
-    size_t deleteMessages(std::span<const uint16_t> numbers);
+    // Removes the messages of these numbers (absent numbers ignored) as one step, named
+    // `stepName` or after what it deletes; how many went.
+    size_t deleteMessages(std::span<const uint16_t> numbers, const QString& stepName = {});
     // Paste Messages (the core's paste with its questions) as one step.
     qvr::PasteResult pasteMessages(const qvr::PasteOptions& options, qvr::IUserPrompt& prompt);
     // Any change to the database made by `change` (an import, a replace over many messages)

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -83,8 +84,16 @@ MessageListForm::MessageListForm(
     header->setSectionsClickable(true);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int charWidth = m_view->fontMetrics().averageCharWidth();
-    for (int column = 0; column < MessageListModel::ColumnCount; ++column)
-        m_view->setColumnWidth(column, MessageListModel::columnWidthDialogUnits(column) * charWidth / 4 + 8);
+    // The table's widths, widened where the caption (with the room of the sort mark) needs more.
+    const QFontMetrics captionMetrics(header->font());
+    const int captionRoom = header->style()->pixelMetric(QStyle::PM_HeaderMargin) * 2
+        + header->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8;
+    for (int column = 0; column < MessageListModel::ColumnCount; ++column) {
+        const QString caption = m_model->headerData(column, Qt::Horizontal).toString();
+        m_view->setColumnWidth(column,
+            std::max(MessageListModel::columnWidthDialogUnits(column) * charWidth / 4 + 8,
+                captionMetrics.horizontalAdvance(caption) + captionRoom));
+    }
     m_view->installEventFilter(this);
 
     connect(header, &QHeaderView::sectionClicked, this, &MessageListForm::sortByColumn);
@@ -230,6 +239,18 @@ void MessageListForm::deleteSelected()
     if (numbers.empty() || !m_prompt.AskYesNo(kDeleteQuestion))
         return;
     m_edits.deleteMessages(numbers);
+}
+
+void MessageListForm::cutSelected()
+{
+    const std::vector<uint16_t> numbers = selectedNumbers();
+    if (numbers.empty() || !m_prompt.AskYesNo(kDeleteQuestion))
+        return;
+    // The messages wait in the import buffer for Paste; their removal is one step to undo.
+    copySelected();
+    m_edits.deleteMessages(numbers,
+        numbers.size() == 1 ? tr("Cut Message #%1").arg(numbers.front())
+                            : tr("Cut %1 Messages").arg(numbers.size()));
 }
 
 void MessageListForm::copySelected()

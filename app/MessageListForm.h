@@ -68,6 +68,9 @@ public:
     void sortByColumn(int column);
     void deleteSelected();
     void copySelected();
+    // Edit > Cut: Copy Messages, then the delete with its question, as one step to undo (No:
+    // nothing changes, the import buffer neither).
+    void cutSelected();
     void pasteMessages();
     // The context menu, enabled by the current selection (shown by a right click).
     std::unique_ptr<QMenu> contextMenu();

@@ -31,6 +31,14 @@ constexpr std::array<ColumnSpec, MessageListModel::ColumnCount> kColumns {{
 }};
 // clang-format on
 
+QString chainText(const std::vector<uint16_t>& numbers)
+{
+    QStringList parts;
+    for (const uint16_t number : numbers)
+        parts << QString::number(number);
+    return QStringLiteral("Chain: ") + parts.join(QStringLiteral(", "));
+}
+
 bool validColumn(int column)
 {
     return column >= 0 && column < MessageListModel::ColumnCount;
@@ -104,6 +112,9 @@ QString MessageListModel::cellText(const CMessage& message, int column) const
     case NumberColumn:
         return QString::number(message.GetNumber());
     case TextColumn:
+        // A chained message has no text of its own: it shows what it chains.
+        if (attributes.GetChained())
+            return chainText(message.GetChainList());
         return fromLatin1(qvr::storedTextToPlainForm(message.GetText()));
     case GroupColumn: {
         const CGroup* group = network.FindGroup(attributes.GetTargetGroup());

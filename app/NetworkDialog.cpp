@@ -69,7 +69,10 @@ NetworkDialog::NetworkDialog(CNetwork& network, IUserPrompt& prompt, QWidget* pa
         if (m_print)
             m_print();
     });
-    // The workbook export comes with its own window.
+    connect(m_ui->toExcel, &QPushButton::clicked, this, [this] {
+        if (m_toExcel)
+            m_toExcel();
+    });
     m_ui->toExcel->setEnabled(false);
     help::attachHelp(this, m_ui->help, QString::fromLatin1(help::kNetworkDesign));
     m_ui->print->setEnabled(false);
@@ -77,6 +80,12 @@ NetworkDialog::NetworkDialog(CNetwork& network, IUserPrompt& prompt, QWidget* pa
 }
 
 NetworkDialog::~NetworkDialog() = default;
+
+void NetworkDialog::setExcelHandler(std::function<void()> toExcel)
+{
+    m_toExcel = std::move(toExcel);
+    m_ui->toExcel->setEnabled(static_cast<bool>(m_toExcel));
+}
 
 void NetworkDialog::setPrintHandler(std::function<void()> print)
 {

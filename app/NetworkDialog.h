@@ -28,6 +28,8 @@ public:
 
     // The Print button (the network design printout); without it the button is disabled.
     void setPrintHandler(std::function<void()> print);
+    // The To Excel button (the network exported as a workbook); without it the button is disabled.
+    void setExcelHandler(std::function<void()> toExcel);
 
     // The tree's selection in the core's terms.
     qvr::NetworkSelection selection() const;
@@ -58,4 +60,5 @@ private:
     QStandardItemModel* m_model;
     QMenu* m_menu;
     std::function<void()> m_print;
+    std::function<void()> m_toExcel;
 };

@@ -4,6 +4,7 @@
 // [UI thread]
 #include "print/ProjectPrintout.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -19,6 +20,16 @@ public:
     void preview(QWidget* parent, const CQVRProApp& app, PrintoutKind kind);
     void setup(QWidget* parent);
 
+    // The PDF file the print dialog proposes: the project's name and the printout's kind in the
+    // project folder ("plant messages.pdf"), or in the user's documents folder when the project
+    // folder cannot be written. Never a path made from the printout's title, which holds a "/".
+    static QString proposedFile(const CQVRProApp& app, PrintoutKind kind);
+
+    QPrinter& printer() { return *m_printer; }
+
 private:
+    // Names the job and, when the output is a file, proposes that file.
+    void prepare(const CQVRProApp& app, PrintoutKind kind);
+
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -8,11 +8,14 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QProgressBar>
 
 using namespace qvr;
 
 namespace {
+
+constexpr int kMaxNameLength = 255;
 
 // The import reports a few steps; the bar shows them.
 class BarProgress final : public IProgressSink {
@@ -52,9 +55,10 @@ Q7t31ImportDialog::Q7t31ImportDialog(CQVRProApp& app, IUserPrompt& prompt,
     std::filesystem::path shown = mesPath;
     shown.replace_extension(".MES");
     m_ui->source->setText(QString::fromStdString(shown.string()));
-    m_ui->projectName->setText(QString::fromStdString(mesPath.stem().string()).toLower());
+    m_ui->projectName->lineEdit()->setMaxLength(kMaxNameLength);
     m_ui->bar->setRange(0, 100);
     setFolder(folder);
+    m_ui->projectName->setEditText(QString::fromStdString(mesPath.stem().string()).toLower());
     connect(m_ui->folder, &QLineEdit::editingFinished, this, &Q7t31ImportDialog::fillProjects);
     connect(m_ui->browse, &QPushButton::clicked, this, [this] {
         const QString chosen
@@ -75,7 +79,7 @@ QString Q7t31ImportDialog::source() const
 
 void Q7t31ImportDialog::setProjectName(const QString& name)
 {
-    m_ui->projectName->setText(name);
+    m_ui->projectName->setEditText(name);
 }
 
 void Q7t31ImportDialog::setFolder(const QString& folder)
@@ -86,27 +90,31 @@ void Q7t31ImportDialog::setFolder(const QString& folder)
 
 void Q7t31ImportDialog::fillProjects()
 {
-    m_ui->projects->clear();
+    // The name list offers the folder's projects, as Project Information does; the typed name
+    // stays.
+    const QString typed = m_ui->projectName->currentText();
+    m_ui->projectName->clear();
     const QStringList files = QDir(m_ui->folder->text())
                                   .entryList({QStringLiteral("*.qvr"), QStringLiteral("*.QVR")}, QDir::Files,
                                       QDir::Name | QDir::IgnoreCase);
     for (const QString& file : files)
-        m_ui->projects->addItem(file.toLower());
+        m_ui->projectName->addItem(file.toLower());
+    m_ui->projectName->setEditText(typed);
 }
 
 QStringList Q7t31ImportDialog::listedProjects() const
 {
     QStringList names;
-    for (int i = 0; i < m_ui->projects->count(); ++i)
-        names << m_ui->projects->item(i)->text();
+    for (int i = 0; i < m_ui->projectName->count(); ++i)
+        names << m_ui->projectName->itemText(i);
     return names;
 }
 
 bool Q7t31ImportDialog::read()
 {
     BarProgress progress(*m_ui->bar);
-    const Q7t31ImportRequest request {
-        m_mes, toLatin1(withSlash(m_ui->folder->text().trimmed())), toLatin1(m_ui->projectName->text())};
+    const Q7t31ImportRequest request {m_mes, toLatin1(withSlash(m_ui->folder->text().trimmed())),
+        toLatin1(m_ui->projectName->currentText())};
     m_partial = false;
     m_ui->read->setEnabled(false);
     const bool converted = importQ7t31(m_app, request, m_prompt, &progress, &m_partial);

@@ -26,6 +26,7 @@ public:
     QString source() const;
     void setProjectName(const QString& name);
     void setFolder(const QString& folder);
+    // The projects the name list offers.
     QStringList listedProjects() const;
     // The Read button: true when the project was converted and saved (the dialog then closes).
     bool read();

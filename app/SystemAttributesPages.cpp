@@ -1,6 +1,7 @@
 #include "app/SystemAttributesPages.h"
 
 #include "app/Latin1Text.h"
+#include "linkcomm/LinkEnums.h"
 #include "ui_CommPage.h"
 #include "ui_GeneralPage.h"
 
@@ -11,7 +12,6 @@ using namespace qvr;
 
 namespace {
 
-const QStringList kBauds {"300", "600", "1200", "2400", "4800", "9600"};
 const QStringList kParities {"NONE", "ODD", "EVEN"};
 const QStringList kStopBits {"1", "2"};
 const QStringList kChecksums {"NONE", "CRC", "XOR"};
@@ -95,7 +95,8 @@ CommPage::CommPage(QWidget* parent)
 {
     m_ui->setupUi(this);
     for (QComboBox* baud : {m_ui->ciBaud, m_ui->termBaud, m_ui->tapeBaud, m_ui->printerBaud})
-        baud->addItems(kBauds);
+        for (const uint32_t rate : kBaudRates)
+            baud->addItem(QString::number(rate));
     for (QComboBox* parity : {m_ui->ciParity, m_ui->termParity, m_ui->printerParity})
         parity->addItems(kParities);
     for (QComboBox* stop : {m_ui->ciStop, m_ui->termStop, m_ui->printerStop})

@@ -40,6 +40,7 @@ TodDetailsDialog::TodDetailsDialog(
     }
     connect(m_ui->number, &QSpinBox::valueChanged, this, [this](int number) {
         m_ui->messageText->setText(m_messageText ? m_messageText(static_cast<uint16_t>(number)) : QString());
+        showTitle();
     });
     connect(m_ui->apply, &QPushButton::clicked, this, &TodDetailsDialog::onApply);
 }
@@ -60,9 +61,9 @@ void TodDetailsDialog::show(const TodDetailsState& state)
         close();
         return;
     }
-    setWindowTitle(fromLatin1(state.title));
-    m_ui->apply->setText(fromLatin1(state.button));
     m_ui->number->setValue(QString::fromStdString(state.fields.numberText).toInt());
+    showTitle();
+    m_ui->apply->setText(fromLatin1(state.button));
     m_ui->messageText->setText(
         m_messageText ? m_messageText(static_cast<uint16_t>(m_ui->number->value())) : QString());
     m_ui->startMonth->setCurrentIndex(state.fields.start.month);
@@ -73,6 +74,12 @@ void TodDetailsDialog::show(const TodDetailsState& state)
     m_ui->endTime->setTime(timeOf(state.fields.end));
     QDialog::show();
     raise();
+}
+
+void TodDetailsDialog::showTitle()
+{
+    // "Add New Message #" and the number in the field, as it changes.
+    setWindowTitle(fromLatin1(m_state.title) + m_ui->number->cleanText());
 }
 
 TodEntryFields TodDetailsDialog::fields() const

@@ -32,6 +32,7 @@ signals:
 private:
     void show(const qvr::TodDetailsState& state);
     qvr::TodEntryFields fields() const;
+    void showTitle();
     void onApply();
 
     std::unique_ptr<Ui::TodDetailsDialog> m_ui;

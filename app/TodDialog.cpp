@@ -7,9 +7,14 @@
 #include "project/TodRules.h"
 #include "ui_TodDialog.h"
 
+#include <algorithm>
+
 using namespace qvr;
 
 namespace {
+
+constexpr int kMessageColumn = 1;
+constexpr int kMessageColumnWidth = 240;
 
 QString monthDay(const TodStamp& stamp)
 {
@@ -50,13 +55,18 @@ void TodDialog::refresh()
     for (const CTodMessage& entry : m_list.GetEntries()) {
         auto* item = new QTreeWidgetItem(m_ui->entries);
         item->setText(0, QString::number(entry.GetMessageNumber()));
-        item->setText(1, monthDay(entry.GetStart()));
-        item->setText(2, timeText(entry.GetStart()));
-        item->setText(3, monthDay(entry.GetEnd()));
-        item->setText(4, timeText(entry.GetEnd()));
+        item->setText(1, m_messageText ? m_messageText(entry.GetMessageNumber()) : QString());
+        item->setText(2, monthDay(entry.GetStart()));
+        item->setText(3, timeText(entry.GetStart()));
+        item->setText(4, monthDay(entry.GetEnd()));
+        item->setText(5, timeText(entry.GetEnd()));
     }
+    // Every column as wide as its caption and its cells; a long message text is cut at a width
+    // that leaves the times in view.
     for (int column = 0; column < m_ui->entries->columnCount(); ++column)
         m_ui->entries->resizeColumnToContents(column);
+    m_ui->entries->setColumnWidth(
+        kMessageColumn, std::min(m_ui->entries->columnWidth(kMessageColumn), kMessageColumnWidth));
     m_ui->total->setText(fromLatin1(todTotalText(m_list)));
 }
 

@@ -18,9 +18,11 @@ inline constexpr const char* kTransfer = "help-transfer";
 inline constexpr const char* kReadFromPanel = "help-read-from-panel";
 inline constexpr const char* kPanelCommands = "help-panel-commands";
 inline constexpr const char* kSpreadsheets = "help-spreadsheets";
+inline constexpr const char* kOnlineProgramming = "help-online-programming";
+inline constexpr const char* kTroubleshooting = "help-troubleshooting";
 
 inline constexpr std::array kAllTopics {kProjectInformation, kMainWindow, kMessageEditor, kNetworkDesign,
     kTimeOfDay, kSystemAttributes, kCommunicationSetup, kQ7t31Import, kTransfer, kReadFromPanel,
-    kPanelCommands, kSpreadsheets};
+    kPanelCommands, kSpreadsheets, kOnlineProgramming, kTroubleshooting};
 
 } // namespace qvr::help

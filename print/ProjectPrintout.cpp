@@ -108,7 +108,7 @@ void printNetwork(PrintoutPage& page, const CQVRProApp& app)
         page.field(QStringLiteral("# of units in this group"), QString::number(group.GetUnits().GetCount()));
         for (const CUnit& unit : group.GetUnits().GetUnits()) {
             page.space(0.3);
-            page.field(QStringLiteral("Unint Name"),
+            page.field(QStringLiteral("Unit Name"),
                 QStringLiteral("%1 <Unit #: %2>")
                     .arg(latin1(unit.GetUnitName()))
                     .arg(unit.GetUnitNumber(), 4, 10, QLatin1Char('0')),

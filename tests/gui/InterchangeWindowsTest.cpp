@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -210,6 +211,10 @@ private slots:
             target, prompt, folder / "PLANT.MES", QString::fromStdString((folder / "projects").string()));
         QCOMPARE(dialog.source(), QString::fromStdString((folder / "PLANT.MES").string()));
         QCOMPARE(dialog.listedProjects(), QStringList {"older.qvr"});
+        // The name list offers the folder's projects; the proposed name is the .MES file's.
+        auto* name = guitest::child<QComboBox>(dialog, "projectName");
+        QVERIFY(name->isEditable());
+        QCOMPARE(name->currentText(), QStringLiteral("plant"));
         guitest::screenshot(dialog, QStringLiteral("q7t31-import"));
         QVERIFY(dialog.read());
         QVERIFY(std::filesystem::exists(folder / "projects" / "plant.qvr"));

@@ -102,6 +102,10 @@ private slots:
         dialog->show();
         QCOMPARE(number(), QStringLiteral("2"));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Add New Message #2"));
+        // The title follows the number as it is typed, and back.
+        find<QLineEdit>("number").setText(QStringLiteral("5"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add New Message #5"));
+        find<QLineEdit>("number").setText(QStringLiteral("2"));
         QCOMPARE(find<QPushButton>("confirm").text(), QStringLiteral("&Add New Message"));
         QCOMPARE(find<QLabel>("range").text(), QStringLiteral("( 0 - 65534 )"));
         QVERIFY(find<QCheckBox>("centerMessage").isChecked());

@@ -54,8 +54,9 @@ void fillRichProject(CQVRProApp& app)
     CMessage m2 = message(2, "Line stopped", 2, 1);
     m2.GetAttributes().SetScrollingEnabled(true);
     m2.GetAttributes().SetLogMessage(true);
-    CMessage m3 = message(3, "Chain: shift start", 0, 0);
+    CMessage m3 = message(3, "", 0, 0);
     m3.GetAttributes().SetChained(true);
+    m3.SetChainList({1, 10, 12});
     CMessage m4 = message(10, "Air pressure low", 1, 1);
     m4.GetAttributes().SetCenter(true);
     m4.GetAttributes().SetSuppressOnMaster(true);
@@ -120,7 +121,8 @@ private slots:
         QCOMPARE(row(1),
             QStringList({"1", "PUMP 1 FAILED", "Boiler House", "Boiler panel", "NO", "NO", "YES", "NO", "YES",
                 "YES", "NO"}));
-        // Chained: every flag after Chain reads NO.
+        // Chained: the text is what it chains, and every flag after Chain reads NO.
+        QCOMPARE(row(3)[1], QString("Chain: 1, 10, 12"));
         QCOMPARE(row(3).mid(4), QStringList({"YES", "NO", "NO", "NO", "NO", "NO", "NO"}));
         QCOMPARE(row(10).mid(4), QStringList({"NO", "NO", "YES", "YES", "NO", "NO", "NO"}));
         QCOMPARE(model.headerData(9, Qt::Horizontal).toString(), QString("Display on master"));
@@ -133,7 +135,7 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<std::vector<int>>("ascending");
         QTest::newRow("Msg #") << 0 << std::vector<int> {1, 2, 3, 10, 12};
-        QTest::newRow("Message") << 1 << std::vector<int> {10, 12, 3, 2, 1};
+        QTest::newRow("Message") << 1 << std::vector<int> {3, 10, 12, 2, 1}; // 3: chained, no text
         QTest::newRow("Group Name") << 2 << std::vector<int> {2, 12, 1, 10, 3}; // 3: "DEFAULT GROUP"
         QTest::newRow("Chain") << 4 << std::vector<int> {1, 2, 10, 12, 3};
         QTest::newRow("Scroll") << 5 << std::vector<int> {1, 3, 10, 12, 2};
@@ -223,7 +225,7 @@ private slots:
         QTest::addColumn<std::vector<PromptAnswer>>("answers");
         QTest::addColumn<QStringList>("texts"); // of 2 and 3 afterwards
         QTest::newRow("do not overwrite") << "doNotOverwrite" << std::vector<PromptAnswer> {}
-                                          << QStringList({"Line stopped", "Chain: shift start"});
+                                          << QStringList({"Line stopped", "Chain: 1, 10, 12"});
         QTest::newRow("overwrite") << "overwrite" << std::vector<PromptAnswer> {}
                                    << QStringList({"PUMP 1 FAILED", "Line stopped"});
         QTest::newRow("confirm: no, yes")

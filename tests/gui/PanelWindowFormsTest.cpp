@@ -186,7 +186,7 @@ std::vector<WindowForm> windowForms()
             },
             "Message Paste",
             {{"startNumber", nullptr, "Start number"}, {"pastePlan", nullptr, "Messages to paste"},
-                {"confirmOverwrite", "Confirm before overwritting"},
+                {"confirmOverwrite", "Confirm before overwriting"},
                 {"overwrite", "Overwrite without confirmation"}, {"doNotOverwrite", "Do not overwrite"}},
             {{"Specify the message number to start copying to :", "startNumber"}}, "OK"},
         {"Find",

@@ -69,14 +69,16 @@ private slots:
         child<QLineEdit>(sheet, "blinkOnDelimiter")->setText(QStringLiteral("{"));
         child<QSpinBox>(sheet, "chainInterval")->setValue(25);
         child<QComboBox>(sheet, "ciStop")->setCurrentIndex(1);
-        child<QComboBox>(sheet, "ciBaud")->setCurrentIndex(3);
+        // The panel's fastest rate is offered, as by the link options and the settings.
+        QCOMPARE(child<QComboBox>(sheet, "ciBaud")->itemText(7), QStringLiteral("38400"));
+        child<QComboBox>(sheet, "ciBaud")->setCurrentIndex(7);
         child<QRadioButton>(sheet, "binary")->setChecked(true);
         child<QSpinBox>(sheet, "scanTime")->setValue(10);
         QVERIFY(sheet.apply());
         QCOMPARE(attributes.blinkOnDelimiter, uint8_t('{'));
         QCOMPARE(attributes.chainInterval, uint8_t(25));
         QCOMPARE(attributes.ciStopBits, uint8_t(1));
-        QCOMPARE(attributes.ciBaud, uint8_t(3));
+        QCOMPARE(attributes.ciBaud, uint8_t(7));
         QCOMPARE(attributes.parallelInputSetting, uint8_t(1));
         QCOMPARE(attributes.parallelInputLines, uint8_t(1));
         QCOMPARE(attributes.inputScan, uint8_t(10));

@@ -47,8 +47,11 @@ private slots:
         QTest::mouseClick(child<QPushButton>(dialog, "addEdit"), Qt::LeftButton);
         TodDetailsDialog* details = dialog.details();
         QVERIFY(details != nullptr && details->isVisible());
-        QCOMPARE(details->windowTitle(), QStringLiteral("Add New Message #"));
+        // The title follows the number field.
+        QCOMPARE(details->windowTitle(),
+            QStringLiteral("Add New Message #") + child<QSpinBox>(*details, "number")->cleanText());
         child<QSpinBox>(*details, "number")->setValue(412);
+        QCOMPARE(details->windowTitle(), QStringLiteral("Add New Message #412"));
         QCOMPARE(child<QLineEdit>(*details, "messageText")->text(), QStringLiteral("Text of 412"));
         guitest::screenshot(*details, QStringLiteral("time-of-day-details"));
         QTest::mouseClick(child<QPushButton>(*details, "apply"), Qt::LeftButton);
@@ -70,7 +73,7 @@ private slots:
         child<QTreeWidget>(dialog, "entries")->topLevelItem(1)->setSelected(true);
         QTest::mouseClick(child<QPushButton>(dialog, "addEdit"), Qt::LeftButton);
         TodDetailsDialog* details = dialog.details();
-        QCOMPARE(details->windowTitle(), QStringLiteral("Edit Message Details #"));
+        QCOMPARE(details->windowTitle(), QStringLiteral("Edit Message Details #301"));
         QCOMPARE(child<QSpinBox>(*details, "number")->value(), 301);
         child<QSpinBox>(*details, "number")->setValue(65535);
         QTest::mouseClick(child<QPushButton>(*details, "apply"), Qt::LeftButton);
