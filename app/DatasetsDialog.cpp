@@ -1,6 +1,8 @@
 #include "app/DatasetsDialog.h"
 
 #include "app/DestinationRow.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "ui_DatasetsDialog.h"
 
 #include <QCheckBox>
@@ -11,6 +13,8 @@ DatasetsDialog::DatasetsDialog(
     , m_ui(std::make_unique<Ui::DatasetsDialog>())
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kPanelCommands);
     m_fields = {m_ui->dataset1, m_ui->dataset2, m_ui->dataset3, m_ui->dataset4};
     m_ui->progressSlot->addWidget(&progressArea());
     // The form holds the two buttons; the box places them by their role.

@@ -1,6 +1,8 @@
 #include "app/DisplayMessageDialog.h"
 
 #include "app/DestinationRow.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "message/MessageText.h"
 #include "ui_DisplayMessageDialog.h"
 
@@ -19,6 +21,8 @@ DisplayMessageDialog::DisplayMessageDialog(
     , m_ui(std::make_unique<Ui::DisplayMessageDialog>())
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kPanelCommands);
     m_ui->messageNumber->lineEdit()->setMaxLength(kNumberDigits);
     for (const CMessage& message : app.GetMessages().Messages())
         m_ui->messageNumber->addItem(QString::number(message.GetNumber()));

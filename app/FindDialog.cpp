@@ -5,6 +5,8 @@
 #include "app/MessageListForm.h"
 #include "app/MessageListModel.h"
 #include "document/MessageReplace.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "message/MessageText.h"
 #include "ui_FindDialog.h"
 
@@ -39,6 +41,8 @@ FindDialog::FindDialog(
     , m_ui(std::make_unique<Ui::FindDialog>())
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kMessageList);
     // A tab bar's tabs cannot be written in the form.
     m_ui->findPages->addTab(tr("Find"));
     m_ui->findPages->addTab(tr("Replace"));

@@ -1,6 +1,8 @@
 #include "app/FrameMonitorWindow.h"
 
 #include "app/FrameLogModel.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "panelops/FrameTrace.h"
 #include "ui_FrameMonitorWindow.h"
 
@@ -51,6 +53,8 @@ FrameMonitorWindow::FrameMonitorWindow(PanelLink& link, IUserPrompt& prompt, siz
     , m_tick(new QTimer(this))
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kFrameMonitor);
     setObjectName(QStringLiteral("FrameMonitorWindow"));
     m_ui->frames->setModel(m_model);
     QHeaderView* header = m_ui->frames->horizontalHeader();

@@ -1,6 +1,8 @@
 #include "app/GroupDialog.h"
 
 #include "app/Latin1Text.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "project/NetworkRules.h"
 #include "ui_GroupDialog.h"
 
@@ -16,6 +18,8 @@ GroupDialog::GroupDialog(CNetwork& network, IUserPrompt& prompt, uint16_t number
     , m_prompt(prompt)
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kNetworkDesign);
     for (int n = 0; n <= 15; ++n)
         m_ui->number->addItem(QString::number(n));
     for (const std::string& name : groupNameChoices(m_network))

@@ -1,6 +1,8 @@
 #include "app/MessageDetailsDialog.h"
 
 #include "app/Latin1Text.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "message/MessageDetailsRules.h"
 #include "message/MessageDetailsTexts.h"
 #include "project/MessageTexts.h"
@@ -25,6 +27,8 @@ MessageDetailsDialog::MessageDetailsDialog(CQVRProApp& app, IUserPrompt& prompt,
     , m_prompt(prompt)
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kMessageEditor);
     m_ui->range->setText(QString::asprintf(detailstext::kNumberRange, 0, int {CMessage::kMaxNumber}));
     m_ui->arrowNote->setText(QString::fromLatin1(detailstext::kArrowKeysNote));
     m_ui->number->setValidator(new QIntValidator(0, 99999, m_ui->number));

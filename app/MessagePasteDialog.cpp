@@ -2,6 +2,8 @@
 
 #include "app/Latin1Text.h"
 #include "app/MessageEdits.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 
 #include "ui_MessagePasteDialog.h"
 
@@ -18,6 +20,8 @@ MessagePasteDialog::MessagePasteDialog(
     , m_ui(std::make_unique<Ui::MessagePasteDialog>())
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kMessageList);
     // The captions are the core's texts, kept in one place with the rest of the paste's wording.
     setWindowTitle(QString::fromLatin1(kDialogTitle));
     m_ui->startLabel->setText(QString::fromLatin1(kStartNumberLabel));

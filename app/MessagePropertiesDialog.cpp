@@ -1,5 +1,7 @@
 #include "app/MessagePropertiesDialog.h"
 
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "message/MessageDetailsRules.h"
 #include "ui_MessagePropertiesDialog.h"
 
@@ -15,6 +17,8 @@ MessagePropertiesDialog::MessagePropertiesDialog(CQVRProApp& app, IUserPrompt& p
     , m_checker(app.GetHeader(), app.GetNetwork())
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kMessageEditor);
     m_ui->buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &MessagePropertiesDialog::accept);
     m_defaults.SetAttributes(app.GetDefaultAttributes());

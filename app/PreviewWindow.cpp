@@ -1,6 +1,8 @@
 #include "app/PreviewWindow.h"
 
 #include "app/Latin1Text.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "message/ClockFields.h"
 #include "message/PreviewTexts.h"
 #include "ui_PreviewWindow.h"
@@ -73,6 +75,8 @@ PreviewWindow::PreviewWindow(const CQVRProApp& app, QWidget* parent)
     , m_timer(new QTimer(this))
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kPreview);
     setModal(false);
     // The captions are the core's texts: the preview's wording lives in one place.
     setWindowTitle(QString::fromLatin1(previewtext::kWindowName));

@@ -4,6 +4,8 @@
 #include "document/ProjectFileNames.h"
 #include "document/ProjectInfoRules.h"
 #include "document/ProjectPlc.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "panel/Panel.h"
 #include "ui_ProjectInfoDialog.h"
 
@@ -24,6 +26,8 @@ ProjectInfoDialog::ProjectInfoDialog(CQVRProApp& app, IUserPrompt& prompt, IProg
     , m_hooks(std::move(hooks))
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kProjectInformation);
     m_ui->logo->setPixmap(QPixmap(QStringLiteral(":/icons/qvrpro.png")));
     QFont bold(QStringLiteral("Arial"));
     bold.setBold(true);

@@ -1,6 +1,8 @@
 #include "app/ReadProjectDialog.h"
 
 #include "document/ProjectFileNames.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "panelops/ReadFromPanel.h"
 
 #include "ui_ReadProjectDialog.h"
@@ -25,6 +27,8 @@ ReadProjectDialog::ReadProjectDialog(CQVRProApp& app, PanelLink& link, IUserProm
 {
     auto* fields = new QWidget;
     m_ui->setupUi(fields);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kReadFromPanel);
     topArea().addWidget(fields);
 
     QString folder = QString::fromLocal8Bit(app.GetFolder());

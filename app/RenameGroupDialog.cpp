@@ -1,6 +1,8 @@
 #include "app/RenameGroupDialog.h"
 
 #include "app/Latin1Text.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "project/NetworkRules.h"
 #include "ui_RenameGroupDialog.h"
 
@@ -13,6 +15,8 @@ RenameGroupDialog::RenameGroupDialog(CNetwork& network, IUserPrompt& prompt, uin
     , m_prompt(prompt)
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kNetworkDesign);
     for (const CGroup& group : m_network.GetGroups())
         m_ui->number->addItem(QString::number(group.GetGroupNumber()), group.GetGroupNumber());
     m_ui->number->setCurrentIndex(std::max(0, m_ui->number->findData(number)));

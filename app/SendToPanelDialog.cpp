@@ -1,5 +1,7 @@
 #include "app/SendToPanelDialog.h"
 
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "panelops/PanelProjectImage.h"
 #include "panelops/ReadFromPanel.h"
 #include "panelops/TransferToPanel.h"
@@ -24,6 +26,8 @@ SendToPanelDialog::SendToPanelDialog(const CQVRProApp& app, PanelLink& link, IUs
 {
     auto* options = new QWidget;
     m_ui->setupUi(options);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kTransfer);
     addOptions(*options);
     setMode(memory.initialMode(app.GetMasterMainType()));
 }

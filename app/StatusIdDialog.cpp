@@ -1,5 +1,7 @@
 #include "app/StatusIdDialog.h"
 
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "ui_StatusIdDialog.h"
 
 #include <QLineEdit>
@@ -16,6 +18,8 @@ StatusIdDialog::StatusIdDialog(const qvr::StatusId& id, QWidget* parent)
     , m_ui(std::make_unique<Ui::StatusIdDialog>())
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kPanelCommands);
     // The rows are the core's list of fields: its captions name them, so they are not written
     // a second time in the form.
     const auto fields = qvr::statusIdFields(id);

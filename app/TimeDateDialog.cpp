@@ -1,8 +1,18 @@
 #include "app/TimeDateDialog.h"
 
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "ui_TimeDateDialog.h"
 
 #include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTitleBarRoom = 200; // the window's icon and its three buttons, with margins
+
+} // namespace
 
 TimeDateDialog::TimeDateDialog(qvr::PanelLink& link, qvr::IUserPrompt& prompt, bool master,
     std::optional<qvr::PanelClockReading> read, QWidget* parent)
@@ -11,6 +21,11 @@ TimeDateDialog::TimeDateDialog(qvr::PanelLink& link, qvr::IUserPrompt& prompt, b
     , m_ui(std::make_unique<Ui::TimeDateDialog>())
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kPanelCommands);
+    // A window manager cuts a title wider than the window ("Time and D..."): the window is at
+    // least as wide as its title and the title bar's buttons.
+    setMinimumWidth(std::max(minimumWidth(), fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarRoom));
     // A slave's clock cannot be read: its window has the note instead of the master's clock.
     if (master) {
         delete m_ui->slaveNote;

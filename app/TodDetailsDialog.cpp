@@ -1,6 +1,8 @@
 #include "app/TodDetailsDialog.h"
 
 #include "app/Latin1Text.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "project/TodTexts.h"
 #include "ui_TodDetailsDialog.h"
 
@@ -27,6 +29,8 @@ TodDetailsDialog::TodDetailsDialog(
     , m_messageText(std::move(messageText))
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kTimeOfDay);
     m_ui->range->setText(fromLatin1(todRangeLabel()));
     m_ui->note1->setText(QString::fromLatin1(todtext::kNoteDisabling));
     m_ui->note2->setText(QString::fromLatin1(todtext::kNoteEveryDay));

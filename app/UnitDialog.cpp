@@ -2,6 +2,8 @@
 
 #include "app/GroupDialog.h"
 #include "app/Latin1Text.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "project/UnitDialogRules.h"
 #include "ui_UnitDialog.h"
 
@@ -16,6 +18,8 @@ UnitDialog::UnitDialog(CNetwork& network, IUserPrompt& prompt, uint16_t group, u
     , m_prompt(prompt)
 {
     m_ui->setupUi(this);
+    // F1 anywhere in the window opens its topic of the manual.
+    qvr::help::attachHelp(this, nullptr, qvr::help::kNetworkDesign);
     for (const std::string& family : unitFamilies())
         m_ui->family->addItem(fromLatin1(family));
     fillGroups(group);

@@ -20,9 +20,13 @@ inline constexpr const char* kPanelCommands = "help-panel-commands";
 inline constexpr const char* kSpreadsheets = "help-spreadsheets";
 inline constexpr const char* kOnlineProgramming = "help-online-programming";
 inline constexpr const char* kTroubleshooting = "help-troubleshooting";
+inline constexpr const char* kMessageList = "help-message-list";
+inline constexpr const char* kPreview = "help-preview";
+inline constexpr const char* kFrameMonitor = "help-frame-monitor";
 
 inline constexpr std::array kAllTopics {kProjectInformation, kMainWindow, kMessageEditor, kNetworkDesign,
     kTimeOfDay, kSystemAttributes, kCommunicationSetup, kQ7t31Import, kTransfer, kReadFromPanel,
-    kPanelCommands, kSpreadsheets, kOnlineProgramming, kTroubleshooting};
+    kPanelCommands, kSpreadsheets, kOnlineProgramming, kTroubleshooting, kMessageList, kPreview,
+    kFrameMonitor};
 
 } // namespace qvr::help

@@ -1,8 +1,13 @@
 // The Help button of each dialog that has one, and F1 inside it, open the user manual at that
 // dialog's own topic, in a help window that belongs to the modal dialog.
 #include "app/CommunicationSetupDialog.h"
+#include "app/GroupDialog.h"
+#include "app/MessageDetailsDialog.h"
+#include "app/MessagePropertiesDialog.h"
 #include "app/NetworkDialog.h"
+#include "app/PreviewWindow.h"
 #include "app/SystemAttributesSheet.h"
+#include "app/TodDetailsDialog.h"
 #include "app/TodDialog.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
@@ -45,6 +50,7 @@ class DialogHelpTest : public QObject {
     std::unique_ptr<qvr::test::TransferWorld> world;
     CNetwork network;
     CTodMessageList todList;
+    CQVRProApp app;
     CSystemAttributes attributes;
     qvr::MemorySettingsStore store;
     qvr::test::ScriptedPrompt prompt;
@@ -100,6 +106,43 @@ private slots:
         QTest::keyClick(dialog.get(), Qt::Key_F1);
         QTRY_VERIFY(shownHelp(*dialog) != nullptr);
         QCOMPARE(shownHelp(*dialog)->currentTopic(), topic);
+    }
+
+    // Windows without a Help button: F1 alone opens their topic.
+    void f1OpensTheWindowsTopic_data()
+    {
+        QTest::addColumn<std::function<QDialog*()>>("open");
+        QTest::addColumn<QString>("topic");
+        const auto row = [](const char* name, std::function<QDialog*()> open, const char* topic) {
+            QTest::newRow(name) << std::move(open) << QString::fromLatin1(topic);
+        };
+        row(
+            "message details", [this] { return new MessageDetailsDialog(app, prompt); },
+            qvr::help::kMessageEditor);
+        row(
+            "message defaults", [this] { return new MessagePropertiesDialog(app, prompt); },
+            qvr::help::kMessageEditor);
+        row(
+            "group", [this] { return new GroupDialog(network, prompt, 1); }, qvr::help::kNetworkDesign);
+        row(
+            "time of day entry", [this] { return new TodDetailsDialog(todList, prompt, {}); },
+            qvr::help::kTimeOfDay);
+        row(
+            "preview", [this] { return new PreviewWindow(app); }, qvr::help::kPreview);
+    }
+
+    void f1OpensTheWindowsTopic()
+    {
+        QFETCH(std::function<QDialog*()>, open);
+        QFETCH(QString, topic);
+        const std::unique_ptr<QDialog> dialog(open());
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QTest::keyClick(dialog.get(), Qt::Key_F1);
+        QTRY_VERIFY(shownHelp(*dialog) != nullptr);
+        QCOMPARE(shownHelp(*dialog)->currentTopic(), topic);
+        shownHelp(*dialog)->close();
     }
 
     void cleanupTestCase() { world.reset(); }

@@ -2,6 +2,7 @@
 // in the project folder, and the print dialog, accepted as it opens, writes the printout there.
 #include "app/PrintCommands.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ModalAnswer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
-#include <QTimer>
 
 class PrintCommandsTest : public QObject {
     Q_OBJECT
@@ -55,21 +55,12 @@ private slots:
         // As on a machine without a system printer: the dialog prints to a PDF file.
         commands.printer().setOutputFormat(QPrinter::PdfFormat);
         QString proposed;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
-            if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+        guitest::WhenModal<QPrintDialog> accept([&](QPrintDialog& dialog) {
+            if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
                 proposed = field->text();
-            guitest::screenshot(*dialog, QStringLiteral("print-dialog"));
-            dialog->accept();
+            guitest::screenshot(dialog, QStringLiteral("print-dialog"));
+            dialog.accept();
         });
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        deadline.start(10000);
         commands.print(nullptr, app, PrintoutKind::Network);
         const QString expected = QString::fromStdString((folder / "plant network.pdf").string());
         QCOMPARE(proposed, expected);

@@ -5,9 +5,11 @@
 #include "app/MessageEdits.h"
 #include "app/NetworkDialog.h"
 #include "app/OnlineProgrammingDialog.h"
+#include "app/ProjectInfoDialog.h"
 #include "app/UtilitiesToolbar.h"
 #include "help/HelpTopics.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ModalAnswer.h"
 #include "tests/gui/ProjectFixtures.h"
 
 #include <QApplication>
@@ -20,7 +22,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -107,13 +108,11 @@ private slots:
         desktop->interchange().setWorkbookOpener(
             [&](const std::filesystem::path& p) { opened.push_back(p); });
         bool enabled = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<NetworkDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
-            auto* toExcel = guitest::child<QPushButton>(*dialog, "toExcel");
+        guitest::WhenModal<NetworkDialog> design([&](NetworkDialog& dialog) {
+            auto* toExcel = guitest::child<QPushButton>(dialog, "toExcel");
             enabled = toExcel->isEnabled();
             toExcel->click();
-            dialog->accept();
+            dialog.accept();
         });
         desktop->frame().action(Command::NetworkDesign)->trigger();
         QVERIFY(enabled);
@@ -206,11 +205,9 @@ private slots:
         desktop->project().GetHeader().SetDescription("");
         // Back as loaded: straight to Project Information (left here by Exit, confirmed).
         QString shown;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                shown = dialog->windowTitle();
-                dialog->close();
-            }
+        guitest::WhenModal<ProjectInfoDialog> exit([&](ProjectInfoDialog& dialog) {
+            shown = dialog.windowTitle();
+            dialog.close();
         });
         prompt.answers = {PromptAnswer::Yes};
         desktop->frame().action(Command::Open)->trigger();
