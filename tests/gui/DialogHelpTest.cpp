@@ -136,6 +136,8 @@ private slots:
         QFETCH(std::function<QDialog*()>, open);
         QFETCH(QString, topic);
         const std::unique_ptr<QDialog> dialog(open());
+        // Shown modal, the help window is the dialog's own (see the test above).
+        dialog->setModal(true);
         dialog->show();
         dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
