@@ -16,7 +16,7 @@ PICTURES = {
     "main-frame": "window-main.png",
     "message-details-display": "window-message-details.png",
     "message-preview": "window-message-preview.png",
-    "find-replace": "window-find-replace.png",
+    "find": "window-find-replace.png",
     "message-paste": "window-message-paste.png",
     "network-design": "window-network-design.png",
     "time-of-day-messages": "window-time-of-day.png",
