@@ -1,4 +1,6 @@
 #include "app/CommunicationSetupDialog.h"
+#include "app/FindPanelDialog.h"
+#include "panelops/PanelSearchForm.h"
 
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
@@ -74,6 +76,7 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
     connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &CommunicationSetupDialog::reject);
     connect(m_ui->setDefaults, &QPushButton::clicked, this, &CommunicationSetupDialog::setDefaults);
     connect(m_ui->testConnection, &QPushButton::clicked, this, &CommunicationSetupDialog::testConnection);
+    connect(m_ui->findPanel, &QPushButton::clicked, this, &CommunicationSetupDialog::findPanel);
     help::attachHelp(this, m_ui->buttons->button(QDialogButtonBox::Help), help::kCommunicationSetup);
     for (QComboBox* port : {m_ui->ciPort, m_ui->tapePort}) {
         connect(port, &QComboBox::currentIndexChanged, this, &CommunicationSetupDialog::applyEthernetRule);
@@ -361,4 +364,34 @@ void CommunicationSetupDialog::testConnection()
             m_ui->testResult->setText(tr("No answer: %1 Tried %2.").arg(why.trimmed(), settings));
     }
     m_ui->testConnection->setEnabled(true);
+}
+
+QPushButton& CommunicationSetupDialog::findPanelButton()
+{
+    return *m_ui->findPanel;
+}
+
+void CommunicationSetupDialog::findPanel()
+{
+    const CommSetupForm current = form();
+    const int port = current.ciPort + 1;
+    std::string path;
+    if (port >= kLinkPortCom1 && port <= kLinkPortCom4) {
+        const QString typed = device(port);
+        path = typed.isEmpty() ? m_link.comPortDevice(static_cast<uint8_t>(port)) : typed.toStdString();
+    }
+    FindPanelDialog finder(searchPlanOf(current, path, m_link.ethernetPacing()), this);
+    if (m_findTiming)
+        finder.setTiming(*m_findTiming);
+    // Modal from the start: the page stays out of reach while the search runs in the window.
+    finder.setModal(true);
+    finder.show();
+    finder.search();
+    if (finder.exec() != QDialog::Accepted)
+        return;
+    if (const auto chosen = finder.chosen()) {
+        CommSetupForm filled = current;
+        applyFoundPanel(*chosen, filled);
+        setForm(filled);
+    }
 }

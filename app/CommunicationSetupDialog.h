@@ -10,6 +10,7 @@
 #include "document/SettingsStore.h"
 #include "panelops/CommSetupRules.h"
 #include "panelops/PanelLink.h"
+#include "panelops/PanelSearch.h"
 #include "panelops/PortAccessCheck.h"
 #include "project/SystemAttributes.h"
 #include "project/UserPrompt.h"
@@ -61,6 +62,12 @@ public:
     QString testResult() const;
     // The panel's answer to Test connection, tried with the page's values on a link of its own.
     void testConnection();
+    QPushButton& findPanelButton();
+    // Short waits for the search, for tests.
+    void setFindTiming(const qvr::PanelSearchTiming& timing) { m_findTiming = timing; }
+    // Opens "Find Panel" starting from the page's values; the combination chosen there is written
+    // into the page (kept only when OK is pressed).
+    void findPanel();
 
     void accept() override;
     // While a test runs: stops the test instead of closing.
@@ -83,4 +90,5 @@ private:
     bool m_testing = false;
     bool m_cancelTest = false;
     qvr::CommSetupForm m_hidden; // the terminal values: kept, never shown
+    std::optional<qvr::PanelSearchTiming> m_findTiming;
 };

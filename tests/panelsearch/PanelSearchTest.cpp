@@ -2,6 +2,7 @@
 // pseudo-terminal (baud rate, parity, stop bits, checksum kind, address) and over TCP (checksum
 // kind, address), a panel that answers nothing, a given address, Cancel and a busy port.
 #include "panelops/PanelSearch.h"
+#include "panelops/PanelSearchForm.h"
 #include "panelops/TargetLock.h"
 #include "sim/PanelSimulator.h"
 
@@ -258,4 +259,52 @@ TEST(PanelSearch, APortInUseOrMissingIsRefusedBeforeAnythingIsSent)
     const PanelSearchResult refused = findPanel(plan, progress, {}, fastTiming());
     EXPECT_EQ(refused.end, PanelSearchResult::End::Failed);
     EXPECT_FALSE(refused.detail.empty());
+}
+
+TEST(PanelSearch, TheCommunicationSetupPageStartsTheSearchAndTakesWhatItFound)
+{
+    CommSetupForm form;
+    form.groupText = "3";
+    form.unitText = "17";
+    form.ciPort = 1; // COM2
+    form.ciBaud = BAUD_1200;
+    form.ciParity = PARITY_ENUM_ODD;
+    form.ciStop = 1; // "2"
+    form.ciChecksum = CHECKSUM_NONE;
+    const PanelSearchPlan plan = searchPlanOf(form, "/dev/ttyUSB1", EthernetPacing::Fast);
+    EXPECT_FALSE(plan.tcp);
+    EXPECT_EQ(plan.device, "/dev/ttyUSB1");
+    EXPECT_EQ(plan.line.baud, BAUD_1200);
+    EXPECT_EQ(plan.line.parity, PARITY_ENUM_ODD);
+    EXPECT_EQ(plan.line.stop, STOP_ENUM_TWO);
+    EXPECT_EQ(plan.line.checksum, CHECKSUM_NONE);
+    EXPECT_EQ(plan.configuredAddress, 0x3011);
+    EXPECT_FALSE(plan.address);
+    form.unitText = "";
+    EXPECT_EQ(searchPlanOf(form, "/dev/ttyUSB1", EthernetPacing::Fast).configuredAddress, 0x0001);
+
+    FoundPanel serial;
+    serial.line = {BAUD_2400, PARITY_ENUM_EVEN, DATA_ENUM_8, STOP_ENUM_ONE, REQUIRECTS_NO, CHECKSUM_CRC};
+    serial.address = 0x5004;
+    applyFoundPanel(serial, form);
+    EXPECT_EQ(form.groupText, "5");
+    EXPECT_EQ(form.unitText, "4");
+    EXPECT_EQ(form.ciPort, 1); // the COM port stays
+    EXPECT_EQ(form.ciBaud, BAUD_2400);
+    EXPECT_EQ(form.ciParity, PARITY_ENUM_EVEN);
+    EXPECT_EQ(form.ciStop, 0);
+    EXPECT_EQ(form.ciChecksum, CHECKSUM_CRC);
+
+    FoundPanel tcp;
+    tcp.tcp = true;
+    tcp.host = "192.168.10.20";
+    tcp.tcpPort = 10001;
+    tcp.line.checksum = CHECKSUM_XOR;
+    tcp.address = 0x0001;
+    applyFoundPanel(tcp, form);
+    EXPECT_EQ(form.ciPort, 4); // Ethernet
+    EXPECT_EQ(form.ipAddress, "192.168.10.20");
+    EXPECT_EQ(form.tcpPort, "10001");
+    EXPECT_EQ(form.ciBaud, BAUD_2400); // the serial line stays as it was
+    EXPECT_EQ(searchPlanOf(form, "", EthernetPacing::Compatible).tcp, true);
 }
