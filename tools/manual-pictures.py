@@ -18,7 +18,7 @@ PICTURES = {
     "message-preview": "window-message-preview.png",
     "find": "window-find-replace.png",
     "message-paste": "window-message-paste.png",
-    "network-design": "window-network-design.png",
+    "network-design-program": "window-network-design.png",
     "time-of-day-messages": "window-time-of-day.png",
     "system-attributes-general": "window-system-attributes.png",
     "communication-setup": "window-communication-setup.png",

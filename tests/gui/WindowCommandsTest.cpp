@@ -111,6 +111,7 @@ private slots:
         guitest::WhenModal<NetworkDialog> design([&](NetworkDialog& dialog) {
             auto* toExcel = guitest::child<QPushButton>(dialog, "toExcel");
             enabled = toExcel->isEnabled();
+            guitest::screenshot(dialog, QStringLiteral("network-design-program"));
             toExcel->click();
             dialog.accept();
         });
