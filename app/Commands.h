@@ -15,6 +15,7 @@ enum class Command {
     SaveAs,
     SaveQ7t31,
     TransferToMaster,
+    TransferToSeveral,
     PrintMessages,
     PrintNetwork,
     PreviewMessages,
@@ -41,6 +42,7 @@ enum class Command {
     WriteDataSets,
     DisplayMessage,
     ClearMemory,
+    CompareWithPanel,
     // Setup
     NetworkDesign,
     MessageDefaults,

@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/CommunicationSetupDialog.h"
+#include "app/ComparePanelDialog.h"
 #include "app/FindDialog.h"
 #include "app/FrameMonitorWindow.h"
 #include "app/Latin1Text.h"
@@ -44,6 +45,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUndoStack>
 #include <QWhatsThis>
 
@@ -193,6 +195,7 @@ void DesktopApp::connectCommands()
     handle(Command::OnlineProgrammingHelp, &DesktopApp::onlineProgramming);
     handle(Command::PlcAttributes, &DesktopApp::plcAttributes);
     handle(Command::TransferToMaster, &DesktopApp::transferToMaster);
+    handle(Command::CompareWithPanel, &DesktopApp::compareWithPanel);
     handle(Command::CommunicationSetup, &DesktopApp::communicationSetup);
     handle(Command::ImportMessagesProject, &DesktopApp::importMessagesFromProject);
     handle(Command::MessageDefaults, &DesktopApp::messageDefaults);
@@ -656,6 +659,16 @@ void DesktopApp::transferToMaster()
     SendToPanelDialog dialog(
         m_project, m_link, m_prompt, m_transferModes, [this] { communicationSetup(); }, m_frame.get());
     dialog.exec();
+}
+
+void DesktopApp::compareWithPanel()
+{
+    ComparePanelDialog dialog(m_project, m_link, m_prompt, m_frame.get());
+    // The window shows first, then reads the panel inside it (its Cancel aborts the read).
+    QTimer::singleShot(100, &dialog, [&dialog] { dialog.compare(); });
+    dialog.exec();
+    if (dialog.transferChosen())
+        transferToMaster();
 }
 
 std::optional<std::string> DesktopApp::readFromPanel()

@@ -74,6 +74,8 @@ public:
     // The panel windows: Send To Panel after the empty-project question, and the read from the
     // panel into the open project (its file name on success).
     void transferToMaster();
+    // Panel > Compare with Panel: the differences, then Send To Panel when the user chooses it.
+    void compareWithPanel();
     void communicationSetup();
     std::optional<std::string> readFromPanel();
 

@@ -69,6 +69,7 @@ void MainFrame::createMenus()
         file->addAction(action(c));
     file->addSeparator();
     file->addAction(action(Command::TransferToMaster));
+    file->addAction(action(Command::TransferToSeveral));
     file->addSeparator();
     QMenu* print = file->addMenu(tr("&Print..."));
     print->addAction(action(Command::PrintMessages));
@@ -100,6 +101,8 @@ void MainFrame::createMenus()
     for (Command c : {Command::WarmStart, Command::PanelInformation, Command::SetTimeMaster,
              Command::SetTimeSlave, Command::WriteDataSets, Command::DisplayMessage, Command::ClearMemory})
         panel->addAction(action(c));
+    panel->addSeparator();
+    panel->addAction(action(Command::CompareWithPanel));
 
     QMenu* setup = menuBar()->addMenu(tr("&Setup"));
     for (Command c : {Command::NetworkDesign, Command::MessageDefaults, Command::TimeOfDay,

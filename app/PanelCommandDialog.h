@@ -31,6 +31,8 @@ protected:
     PanelCommandDialog(qvr::PanelLink& link, qvr::IUserPrompt& prompt, QWidget* parent);
 
     qvr::PanelCommands& commands() { return m_commands; }
+    // The window's bar as a progress sink, for work other than the panel commands (a read back).
+    qvr::IProgressSink& progressSink() { return m_sink; }
     // The bar and its status line, to be placed by the subclass.
     QWidget& progressArea() { return *m_progressArea; }
     // Disabled while a request runs.
