@@ -78,9 +78,8 @@ TEST(QvrctlPlc, ShowSetAndDefaults)
 TEST(QvrctlPlc, TickedGlobalDataShowsAndStoresOffsetZero)
 {
     const std::string project = newProject("mbp-offsets", "8:0");
-    const std::string stored
-        = "00000000C0000000000000000000000000000000000000000000000500000000000000000000000000"
-          "0000000000000000000000000000000000000100000100070000";
+    const std::string stored = std::string("00000000C0000000000000000000000000000000000000000000000500000000")
+        + "0000000000000000000000000000000000000000000000000100000100070000";
     ASSERT_EQ(stored.size(), 128u);
     json document = json::parse(runQvrctl({"to-json", project}).out);
     document["system_attributes"] = stored;
