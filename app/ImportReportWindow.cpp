@@ -19,13 +19,15 @@ ImportReportWindow::ImportReportWindow(
     , m_ui(std::make_unique<Ui::ImportReportWindow>())
 {
     m_ui->setupUi(this);
-    const size_t rejected = report.rejected().size();
-    const size_t remarked = report.warned().size();
+    const size_t rejected = report.rejectedCount();
+    const size_t remarked = report.warnedCount();
     QString summary = rejected == 0 ? successText
                                     : tr("%n row(s) were not imported: fix them and import them again.",
                                         nullptr, static_cast<int>(rejected));
     if (rejected > 0 && !successText.isEmpty())
         summary = successText + QLatin1Char('\n') + summary;
+    if (!report.stopped().empty())
+        summary += QLatin1Char('\n') + QString::fromStdString(report.stopped()).trimmed();
     if (remarked > 0)
         summary += QLatin1Char('\n')
             + tr("%n row(s) were imported with a remark.", nullptr, static_cast<int>(remarked));

@@ -56,7 +56,9 @@ void CliContext::setAction(CLI::App* command, std::function<int()> action)
 
 void CliContext::printJson(const nlohmann::ordered_json& document)
 {
-    standardOutput().write(document.dump(2) + '\n');
+    // A text cut inside a character (a file's over-long cell) is shown with U+FFFD, never thrown.
+    standardOutput().write(
+        document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n');
     standardOutput().flush();
 }
 

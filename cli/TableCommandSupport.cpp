@@ -74,6 +74,8 @@ void addImportArguments(
     command->add_option("--report", options.reportPath, "Also write the import report to this file");
     command->add_option(
         "--rejected", options.rejectedPath, "Write the rejected rows, with the reason, as CSV");
+    command->add_flag("--json", options.json,
+        "Print {\"saved\", \"imported\", \"rejected\", \"report\"} as one JSON document on stdout");
 }
 
 void reportPaste(CliContext& context, const PasteResult& pasted)
@@ -86,24 +88,31 @@ void reportPaste(CliContext& context, const PasteResult& pasted)
 int runTableImport(CliContext& context, const ImportOptions& options, const TableImportFn& import)
 {
     const TableKind kind = tableKindOf(options.kind);
+    ImportSummary summary;
+    const auto finish
+        = [&](int exitCode) { return finishImportCommand(context, summary, options.json, exitCode); };
     CQVRProApp app;
     if (!loadProjectFile(context, options.project, app) || !confirmOutputs(context, options))
-        return kExitFailure;
+        return finish(kExitFailure);
     const ChooseFile choose = [&options] { return std::filesystem::path(options.input); };
     const TableImportResult result = import(app, kind, choose);
+    summary.imported = result.accepted;
+    summary.rejected = result.report.rejectedCount();
+    summary.report = result.report.entries();
     if (result.outcome != TableOutcome::Done || !writeReportFiles(context, options, result.report))
-        return kExitFailure;
+        return finish(kExitFailure);
     bool changed = result.accepted > 0;
     if (kind == TableKind::Messages && changed) {
         const PasteResult pasted = pasteMessages(app, pasteOptions(options.paste), context.prompt());
         if (!pasted.done)
-            return kExitFailure;
+            return finish(kExitFailure);
         reportPaste(context, pasted);
         changed = pasted.pasted() > 0;
     }
     if (changed && !saveProjectFile(context, app, ProjectLocation::fromPath(options.project)))
-        return kExitFailure;
-    return result.report.rejected().empty() ? kExitOk : kExitFailure;
+        return finish(kExitFailure);
+    summary.saved = changed;
+    return finish(result.report.complete() ? kExitOk : kExitFailure);
 }
 
 } // namespace qvr::cli

@@ -4,6 +4,7 @@
 // the save of the project.
 // [UI thread]
 #include "cli/CliContext.h"
+#include "cli/ImportSummary.h"
 #include "document/MessagePaste.h"
 #include "interchange/TableFlows.h"
 
@@ -33,6 +34,7 @@ struct ImportOptions {
     PasteChoice paste;
     std::string reportPath; // --report: empty when not given
     std::string rejectedPath; // --rejected
+    bool json = false; // --json: the summary as one JSON document (cli/ImportSummary.h)
 };
 
 void addKindArgument(CLI::App* command, std::string& kind);
@@ -48,7 +50,8 @@ using TableImportFn = std::function<TableImportResult(CQVRProApp&, TableKind, co
 
 // Loads the project, runs the import, writes the report and rejected-rows files, pastes message
 // rows (--start, --overwrite) and saves the project when anything was imported. Exit 1 when
-// anything failed or any row was rejected.
+// anything failed, any row was rejected or the import stopped before the end of its file; the
+// summary's last line (or --json) says whether the project was saved.
 int runTableImport(CliContext& context, const ImportOptions& options, const TableImportFn& import);
 
 } // namespace qvr::cli

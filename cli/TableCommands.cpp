@@ -86,13 +86,17 @@ struct ImportProjectOptions {
     std::string other;
     std::string project;
     PasteChoice paste;
+    bool json = false;
 };
 
 int runImportProject(CliContext& context, const ImportProjectOptions& options)
 {
+    ImportSummary summary;
+    const auto finish
+        = [&](int exitCode) { return finishImportCommand(context, summary, options.json, exitCode); };
     CQVRProApp app;
     if (!loadProjectFile(context, options.project, app))
-        return kExitFailure;
+        return finish(kExitFailure);
     const ProjectLocation target = ProjectLocation::fromPath(options.project);
     PasteResult pasted;
     ProjectFlowHooks hooks;
@@ -101,15 +105,19 @@ int runImportProject(CliContext& context, const ImportProjectOptions& options)
         = [&] { pasted = pasteMessages(app, pasteOptions(options.paste), context.prompt()); };
     ProjectFlows flows(app, context.prompt(), context.progress(), std::move(hooks));
     if (!flows.ImportFromProject())
-        return kExitFailure;
+        return finish(kExitFailure);
     if (app.GetImportBuffer().IsEmpty()) {
         context.prompt().note(options.other + " holds no messages: nothing was imported.");
-        return kExitOk;
+        return finish(kExitOk);
     }
     if (!pasted.done)
-        return kExitFailure;
+        return finish(kExitFailure);
     reportPaste(context, pasted);
-    return pasted.pasted() == 0 || saveProjectFile(context, app, target) ? kExitOk : kExitFailure;
+    summary.imported = pasted.pasted();
+    if (pasted.pasted() == 0)
+        return finish(kExitOk);
+    summary.saved = saveProjectFile(context, app, target);
+    return finish(summary.saved ? kExitOk : kExitFailure);
 }
 
 void addTableCommands(CLI::App& app, CliContext& context)
@@ -164,6 +172,8 @@ void addTableCommands(CLI::App& app, CliContext& context)
     importProject->add_option("FILE.qvr", projectOptions->project, "Project file to paste them into")
         ->required();
     addPasteOptions(importProject, projectOptions->paste);
+    importProject->add_flag("--json", projectOptions->json,
+        "Print {\"saved\", \"imported\", \"rejected\", \"report\"} as one JSON document on stdout");
     context.setAction(
         importProject, [&context, projectOptions] { return runImportProject(context, *projectOptions); });
 }

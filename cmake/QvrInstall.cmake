@@ -6,10 +6,14 @@
 #   lib/qvrpro/modules/          qvrctl's print module (loaded only when it prints)
 #   share/...                    desktop entry, MIME types, icons, metainfo, manuals, completion
 #
-# The build tree has the same shape (bin/, lib/, lib/qvrpro/drivers/ and modules/), so the programs find
-# their plug-ins the same way in both. Every search path is relative to the file itself
-# ($ORIGIN): an unpacked package runs from wherever it lies, and nothing is ever looked up in
-# the current directory.
+# The build tree has the same shape (bin/, lib/qvrpro/ and its drivers/ and modules/), so the
+# programs find their libraries and plug-ins the same way in both, and every installed file is
+# built with its installed search path (BUILD_WITH_INSTALL_RPATH). That matters: a search path
+# that CMake rewrites at install time is padded with ':' in the build tree, and an empty element
+# means the current directory - every library, libc included, would be looked for there first.
+# Every search path is relative to the file itself ($ORIGIN): an unpacked package runs from
+# wherever it lies. tools/check-runpath.py (ctest `runpath`, and the package check) refuses an
+# empty or relative element.
 include(GNUInstallDirs)
 
 set(QVR_PRIVATE_LIBDIR lib/qvrpro)
@@ -18,7 +22,8 @@ set(QVR_PRIVATE_LIBDIR lib/qvrpro)
 set(_qvr_programs qvrctl qvrpanel-sim QVRPro)
 foreach(program IN LISTS _qvr_programs)
   if(TARGET ${program})
-    set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/../${QVR_PRIVATE_LIBDIR}")
+    set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/../${QVR_PRIVATE_LIBDIR}"
+      BUILD_WITH_INSTALL_RPATH ON)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
@@ -37,12 +42,12 @@ foreach(target IN LISTS _qvr_all_targets)
     continue()
   endif()
   if(type STREQUAL "SHARED_LIBRARY")
-    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
     install(TARGETS ${target} LIBRARY DESTINATION ${QVR_PRIVATE_LIBDIR} NAMELINK_SKIP)
   elseif(type STREQUAL "MODULE_LIBRARY")
     # The PLC driver plug-ins and qvrctl's print module: their own CMakeLists.txt install them
     # into a folder of lib/qvrpro (drivers/, modules/).
-    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/.." BUILD_WITH_INSTALL_RPATH ON)
   endif()
 endforeach()
 
@@ -66,7 +71,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Dependencies as dpkg-shlibdeps finds them; our own libraries are in the private folder.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-  ${CMAKE_BINARY_DIR}/lib ${CMAKE_BINARY_DIR}/${QVR_PRIVATE_LIBDIR})
+  ${CMAKE_BINARY_DIR}/${QVR_PRIVATE_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_STRIP_FILES ON)
 # Directories 0755 and files 0644/0755 whatever the builder's umask.

@@ -1,6 +1,7 @@
 #include "document/PlcDriverLoader.h"
 
 #include "base/ProgramFolder.h"
+#include "document/SharedObjectCheck.h"
 #include "drivers/common/PlcDriverApi.h"
 
 #include <dlfcn.h>
@@ -16,6 +17,20 @@ namespace {
 
 // Keep in step with the install folder of the plug-ins (drivers/CMakeLists.txt).
 constexpr const char* kDriverFolderFromBin = "../lib/qvrpro/drivers";
+
+// Every driver exports these; the program reads or calls the codes and the two functions.
+constexpr const char* kDriverExports[] = {"Plc_Mfg_Code", "Plc_Model_Code", "Plc_Name", "Plc_Protocol_code",
+    "DisplaySystemAttribDialog", "SetDefaultSystemAttrib"};
+
+// The first export the library lacks; nullptr when it has them all.
+const char* missingExport(void* library)
+{
+    for (const char* name : kDriverExports) {
+        if (dlsym(library, name) == nullptr)
+            return name;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -64,10 +79,24 @@ std::vector<fs::path> PlcDriverLoader::candidates() const
 template<class Use>
 bool PlcDriverLoader::withDriver(const PANELDETAILS& master, IUserPrompt* prompt, Use&& use) const
 {
+    m_unusable.clear();
     for (const fs::path& path : candidates()) {
-        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!library)
+        if (const std::string problem = sharedObjectProblem(path); !problem.empty()) {
+            m_unusable.push_back(path.string() + ": " + problem);
             continue;
+        }
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* error = dlerror();
+            m_unusable.push_back(path.string() + ": " + (error != nullptr ? error : "it cannot be loaded"));
+            continue;
+        }
+        if (const char* missing = missingExport(library)) {
+            m_unusable.push_back(path.string() + ": it is not a PLC driver: it lacks " + missing);
+            if (dlclose(library) != 0 && prompt)
+                prompt->Info(kUnableToFree);
+            continue;
+        }
         const auto* mfg = static_cast<const unsigned char*>(dlsym(library, "Plc_Mfg_Code"));
         const auto* model = static_cast<const unsigned char*>(dlsym(library, "Plc_Model_Code"));
         Driver driver {

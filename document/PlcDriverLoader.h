@@ -8,8 +8,9 @@
 // Only the folders given to the loader are searched - by default the program's own driver
 // folder - never the current directory or a project's folder, so a library placed beside a
 // project is never loaded. Files are tried in name order; the first matching library wins. A
-// library that cannot be loaded, or lacks any of the four exports the program calls or reads,
-// is skipped as not matching.
+// library that is not a complete shared object of this computer (checked before it is loaded:
+// a file cut short would end the program inside the loader), cannot be loaded, or lacks any of
+// the six exports of a driver, is skipped - and named, with the reason, in unusable().
 // [UI thread]: the driver's dialog runs on the calling thread.
 #include "panel/Panel.h"
 #include "project/SystemAttributes.h"
@@ -54,6 +55,10 @@ public:
     // Whether a driver for the master's codes is present (false for a master without PLC).
     bool HasDriver(const PANELDETAILS& master) const;
 
+    // The libraries the last search had to skip, one line each: "<file>: <why>" (the loader's
+    // own words, or the export it lacks). Empty when every library could be looked at.
+    const std::vector<std::string>& unusable() const { return m_unusable; }
+
 private:
     struct Driver;
     // Calls `use` with the first matching driver; false when none matched.
@@ -61,6 +66,7 @@ private:
     std::vector<std::filesystem::path> candidates() const;
 
     std::vector<std::filesystem::path> m_folders;
+    mutable std::vector<std::string> m_unusable;
 };
 
 } // namespace qvr

@@ -37,7 +37,11 @@ std::string MasterPlcName(const CQVRProApp& app)
 std::string NoPlcDriverText(const CQVRProApp& app, const PlcDriverLoader& loader)
 {
     const std::string folder = loader.folders().empty() ? std::string() : loader.folders().front().string();
-    return "No PLC driver for " + MasterPlcName(app) + " was found in " + folder + ".";
+    std::string text = "No PLC driver for " + MasterPlcName(app) + " was found in " + folder + ".";
+    // A driver that is there but cannot be used is named, with the reason.
+    for (const std::string& line : loader.unusable())
+        text += "\nSkipped " + line;
+    return text;
 }
 
 bool ApplyPlcDefaults(CQVRProApp& app, const PlcDriverLoader& loader, IUserPrompt& prompt)

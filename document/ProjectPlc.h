@@ -19,7 +19,8 @@ bool MasterHasPlcInterface(const CQVRProApp& app);
 std::string MasterPlcName(const CQVRProApp& app);
 
 // "No PLC driver for <PLC name> was found in <folder>.": what the windows and qvrctl say when
-// the master's driver is missing.
+// the master's driver is missing; then a line "Skipped <file>: <why>" for each library of the
+// last search that could not be used.
 std::string NoPlcDriverText(const CQVRProApp& app, const PlcDriverLoader& loader);
 
 // Apply PLC defaults on the project's system attributes (see PlcDriverLoader).

@@ -3,16 +3,14 @@
 #include "base/AtomicFile.h"
 #include "document/QVRProApp.h"
 #include "interchange/CsvCodec.h"
+#include "interchange/CsvFileReader.h"
 #include "interchange/TableExport.h"
 #include "interchange/TableImport.h"
 #include "interchange/TableTexts.h"
 #include "interchange/TextFormat.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <span>
-#include <sstream>
 
 namespace qvr {
 
@@ -21,23 +19,6 @@ namespace {
 // Progress and Cancel are looked at every so many rows: often enough for a smooth bar, rarely
 // enough to cost nothing next to the rows.
 constexpr size_t kRowsPerStep = 256;
-
-bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    bytes = std::move(buffer).str();
-    return true;
-}
 
 // The whole file; false when the user cancelled.
 bool buildTableCsv(
@@ -109,22 +90,23 @@ TableImportResult importTableCsv(
     const char* word = tableKindWord(kind);
 
     result.outcome = TableOutcome::Failed;
-    std::string bytes;
     std::string reason;
-    if (!readWholeFile(*path, bytes, reason)) {
+    csv::FileReader reader;
+    if (!reader.open(*path, reason)) {
         ui.prompt.Error(unableToOpenText(*path, reason));
         return result;
     }
-    const std::string text = csv::decodeText(bytes);
-    bytes = std::string();
-    const char delimiter = csv::sniffDelimiter(text);
-    csv::RecordReader reader(text, delimiter);
+    const char delimiter = reader.delimiter();
     std::vector<std::string> fields;
     TableImporter importer(kind, app);
     if (!reader.next(fields)) {
-        ui.prompt.Error(formatText(tabletext::kFileEmpty, path->c_str()));
+        ui.prompt.Error(reader.failed() ? unableToOpenText(*path, reader.reason())
+                                        : formatText(tabletext::kFileEmpty, path->c_str()));
         return result;
     }
+    // The column names are checked before any other record is split.
+    if (reader.recordTooLong())
+        fields.clear();
     if (!importer.setHeader(fields, path->string(), reason)) {
         ui.prompt.Error(reason);
         return result;
@@ -132,17 +114,25 @@ TableImportResult importTableCsv(
     // The bar runs over the file in thousandths, which fits its int range for any file size.
     ui.progress.setRange(0, 1000);
     size_t rows = 0;
-    while (reader.next(fields)) {
-        importer.importRow(reader.recordLine(), fields, delimiter, reader.recordUnterminated());
+    while (!importer.stopped() && reader.next(fields)) {
+        if (reader.recordTooLong())
+            importer.rejectTooLong(reader.recordLine());
+        else
+            importer.importRow(reader.recordLine(), fields, delimiter, reader.recordUnterminated());
         if (++rows % kRowsPerStep == 0) {
             ui.progress.setText(
                 formatText(tabletext::kReadingCsvRow, word, static_cast<unsigned long>(reader.recordLine())));
-            ui.progress.setValue(static_cast<int>(reader.position() * 1000 / text.size()));
+            ui.progress.setValue(
+                static_cast<int>(reader.position() * 1000 / std::max<uint64_t>(reader.size(), 1)));
             if (ui.progress.cancelRequested()) {
                 result.outcome = TableOutcome::Cancelled;
                 return result;
             }
         }
+    }
+    if (reader.failed()) {
+        ui.prompt.Error(unableToOpenText(*path, reader.reason()));
+        return result;
     }
     ui.progress.setValue(1000);
     finishImport(importer, app, *path, tabletext::kCsvImported, result, ui.prompt, ui.reportView);

@@ -1,6 +1,7 @@
 #include "interchange/ImportReport.h"
 
 #include "interchange/CsvCodec.h"
+#include "interchange/ImportLimits.h"
 #include "interchange/TableTexts.h"
 #include "interchange/TextFormat.h"
 
@@ -13,8 +14,8 @@ std::string withoutLineEnd(const std::string& line)
     return line.ends_with('\n') ? line.substr(0, line.size() - 1) : line;
 }
 
-void appendEntries(
-    std::string& text, const std::vector<ReportedRow>& rows, const char* entryFormat, TableKind kind)
+void appendEntries(std::vector<std::string>& entries, const std::vector<ReportedRow>& rows,
+    const char* entryFormat, TableKind kind)
 {
     const std::span<const std::string> names = tableColumnNames(kind);
     int number = 0;
@@ -28,17 +29,47 @@ void appendEntries(
             lines
                 += formatText("    (row %zu, %s: \"%s\")\n", row.rowNumber, column, diagnostic.value.c_str());
         }
-        text += formatText(entryFormat, ++number, lines.c_str());
+        entries.push_back(formatText(entryFormat, ++number, lines.c_str()));
     }
 }
 
 } // namespace
 
+void ImportReport::addRejected(ReportedRow row)
+{
+    if (m_rejected.size() < importlimit::kMaxReportEntries)
+        m_rejected.push_back(std::move(row));
+    else
+        ++m_rejectedLeftOut;
+}
+
+void ImportReport::addWarned(ReportedRow row)
+{
+    if (m_warned.size() < importlimit::kMaxReportEntries)
+        m_warned.push_back(std::move(row));
+    else
+        ++m_warnedLeftOut;
+}
+
+std::vector<std::string> ImportReport::entries() const
+{
+    std::vector<std::string> entries;
+    if (!m_stopped.empty())
+        entries.push_back(m_stopped);
+    appendEntries(entries, m_rejected, tabletext::kReportError, m_kind);
+    if (m_rejectedLeftOut > 0)
+        entries.push_back(formatText(tabletext::kReportRejectedLeftOut, m_rejectedLeftOut));
+    appendEntries(entries, m_warned, tabletext::kReportWarning, m_kind);
+    if (m_warnedLeftOut > 0)
+        entries.push_back(formatText(tabletext::kReportWarnedLeftOut, m_warnedLeftOut));
+    return entries;
+}
+
 std::string ImportReport::text() const
 {
     std::string text;
-    appendEntries(text, m_rejected, tabletext::kReportError, m_kind);
-    appendEntries(text, m_warned, tabletext::kReportWarning, m_kind);
+    for (const std::string& entry : entries())
+        text += entry;
     return text;
 }
 

@@ -23,6 +23,8 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+// After the RapidJSON headers and their settings above.
+#include "interchange/JsonReaderStack.h"
 
 #include <algorithm>
 #include <memory>
@@ -653,7 +655,7 @@ ProjectJsonResult readDocument(
 {
     out = ProjectFileContents {};
     DocumentReader handler(out);
-    rapidjson::Reader reader;
+    JsonReader reader;
     const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseDefaultFlags>(stream, handler);
     ProjectJsonResult result;
     if (!parsed && parsed.Code() != rapidjson::kParseErrorTermination)

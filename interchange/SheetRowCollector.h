@@ -41,8 +41,10 @@ private:
 
 // The readers of each format, behind readFirstWorksheet.
 WorkbookReadResult readXlsxFile(
-    const std::filesystem::path& path, size_t maxColumns, const SheetRowFn& onRow);
-WorkbookReadResult readXlsxBytes(std::string_view bytes, size_t maxColumns, const SheetRowFn& onRow);
-WorkbookReadResult readXlsFile(const std::filesystem::path& path, size_t maxColumns, const SheetRowFn& onRow);
+    const std::filesystem::path& path, size_t maxColumns, const SheetRowFn& onRow, const SheetSizeFn& onSize);
+WorkbookReadResult readXlsxBytes(
+    std::string_view bytes, size_t maxColumns, const SheetRowFn& onRow, const SheetSizeFn& onSize = {});
+WorkbookReadResult readXlsFile(
+    const std::filesystem::path& path, size_t maxColumns, const SheetRowFn& onRow, const SheetSizeFn& onSize);
 
 } // namespace qvr

@@ -29,7 +29,7 @@ void showImportReport(const ImportReport& report, const std::string& successText
 {
     if (report.empty())
         prompt.Info(successText);
-    else if (report.rejected().empty())
+    else if (report.complete())
         prompt.Warn(successText + "\n\n" + report.text());
     else
         prompt.Error(report.text());

@@ -66,7 +66,7 @@ void finishImport(TableImporter& importer, CQVRProApp& app, const std::filesyste
 
 // The end of an import: an empty report shows `successText` (prompt.Info); a report with only
 // remarks shows the success text followed by the report (prompt.Warn); a report with rejected
-// rows shows the report (prompt.Error).
+// rows, or of an import that stopped before the end of its file, shows the report (prompt.Error).
 void showImportReport(const ImportReport& report, const std::string& successText, IUserPrompt& prompt);
 
 // Writes the report's text (UTF-8), or the rejected rows as CSV, replacing the file only when

@@ -5,6 +5,7 @@
 #include "interchange/TableCells.h"
 #include "interchange/TableTexts.h"
 #include "interchange/TextFormat.h"
+#include "message/ImageLayout.h"
 #include "message/MessageRules.h"
 #include "message/MessageText.h"
 #include "message/TextValidation.h"
@@ -91,6 +92,7 @@ TableImporter::TableImporter(TableKind kind, const CQVRProApp& app)
     , m_app(app)
     , m_master(app.GetMasterMainType())
     , m_report(kind)
+    , m_images(app.GetHeader(), app.GetNetwork())
 {
     if (kind == TableKind::Network) {
         m_network = app.GetNetwork();
@@ -112,6 +114,22 @@ void TableImporter::importRow(
     if (!m_layout || allEmpty(cells))
         return;
     m_layout->toTableOrder(cells, delimiter, m_row);
+    if (m_trimCells) {
+        for (size_t column = 0; column < m_row.size(); ++column) {
+            if (m_kind != TableKind::Messages || column != kMsgText)
+                m_row[column] = std::string(trimCell(m_row[column]));
+        }
+        if (std::all_of(
+                m_row.begin(), m_row.end(), [](const std::string& cell) { return trimCell(cell).empty(); }))
+            return;
+    }
+    if (stopped())
+        return;
+    if (m_accepted >= maxAcceptedRows(m_kind)) {
+        m_report.setStopped(
+            formatText(tabletext::kImportStopped, rowNumber, maxAcceptedRows(m_kind), tableKindWord(m_kind)));
+        return;
+    }
     RowCheck row {m_row, {}, {}};
     if (unterminated)
         row.add(tabletext::kUnclosedQuote, m_row.size() - 1);
@@ -127,6 +145,21 @@ void TableImporter::importRow(
     ++m_accepted;
     if (!reported.diagnostics.empty())
         m_report.addWarned(std::move(reported));
+}
+
+void TableImporter::rejectTooLong(size_t rowNumber)
+{
+    if (!m_layout || stopped())
+        return;
+    ReportedRow reported {
+        rowNumber, {{formatText(tabletext::kRowTooLong, tableKindWord(m_kind)), 0, {}}}, {}};
+    reported.cells.assign(tableColumnNames(m_kind).size(), std::string());
+    m_report.addRejected(std::move(reported));
+}
+
+size_t TableImporter::maxAcceptedRows(TableKind kind)
+{
+    return kind == TableKind::Messages ? size_t {CMessage::kMaxNumber} : size_t {16} * 4096;
 }
 
 void TableImporter::commit(CQVRProApp& app)
@@ -186,6 +219,14 @@ bool TableImporter::importMessageRow(RowCheck& row)
             if (!command || *command < 0 || !message->SetDataLogCommand(static_cast<uint32_t>(*command)))
                 row.add(tabletext::kFunctionalInvalid, kMsgFunctionalCommand);
         }
+    }
+    // A message the file's message record cannot hold would make the save of the whole project
+    // fail: the row is rejected instead, and the rest is imported and saved.
+    if (const size_t length = m_images.imageLength(*message); length > image::kMaxImageLength) {
+        row.add(formatText(tabletext::kMsgTooLong, std::to_string(message->GetNumber()).c_str(), length,
+                    image::kMaxImageLength),
+            kMsgText);
+        return false;
     }
     if (m_messages.Contains(message->GetNumber())) {
         row.add(formatText(tabletext::kMsgAlreadyThere, row.cell(kMsgNumber).c_str()), kMsgNumber);

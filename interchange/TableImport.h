@@ -18,6 +18,7 @@
 // [UI thread]
 #include "interchange/ImportReport.h"
 #include "interchange/TableColumns.h"
+#include "message/MessageImageBuilder.h"
 #include "panel/Panel.h"
 #include "project/MessageList.h"
 #include "project/Network.h"
@@ -39,6 +40,11 @@ public:
     // the network that network rows are added to; it must outlive the importer.
     TableImporter(TableKind kind, const CQVRProApp& app);
 
+    // Workbook cells are trimmed of blanks at both ends - all but a message's text, whose blanks
+    // centre it on the display and come back as they were exported. CSV fields are taken as
+    // they stand. A row whose cells are all blank is then skipped.
+    void setTrimCells(bool trim) { m_trimCells = trim; }
+
     // The file's first row. False, with `reason` filled, when it does not hold the table's
     // columns (see TableLayout::fromHeader); no row may then be imported.
     bool setHeader(std::span<const std::string> header, const std::string& fileName, std::string& reason);
@@ -49,8 +55,17 @@ public:
     void importRow(size_t rowNumber, std::span<const std::string> cells, char delimiter = '\0',
         bool unterminated = false);
 
+    // A row too long to be split into cells (csv::FileReader::kMaxRecordBytes): rejected, with no
+    // cells kept.
+    void rejectTooLong(size_t rowNumber);
+
     TableKind kind() const { return m_kind; }
     size_t acceptedRows() const { return m_accepted; }
+    // The most rows an import keeps: a project's messages, or the network's units (16 groups of
+    // 4096). A row with data after that many were accepted stops the import (stopped() turns
+    // true and the report says so); the caller reads no further.
+    static size_t maxAcceptedRows(TableKind kind);
+    bool stopped() const { return !m_report.stopped().empty(); }
     const ImportReport& report() const { return m_report; }
 
     // Gives the result to the project: messages replace the import buffer; the network
@@ -78,7 +93,9 @@ private:
     std::set<uint16_t> m_groupsBefore; // groups of the project when the import began
     std::set<uint16_t> m_groupsReported; // existing groups already named in the report
     size_t m_accepted = 0;
+    bool m_trimCells = false;
     ImportReport m_report;
+    MessageImageBuilder m_images; // what each message takes in the file, as the save builds it
 };
 
 } // namespace qvr

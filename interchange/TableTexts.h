@@ -137,6 +137,19 @@ inline constexpr const char* kBlinkLost
     = "%d message(s) have blinking characters, which the table cannot carry; they are exported "
       "without blinking: %s";
 
+// What an import that meets more than it can keep says. A message that does not fit the file's
+// message record is a rejected row, never a failed save of the whole import.
+inline constexpr const char* kMsgTooLong
+    = "Message No #%s is not imported : its text takes %zu bytes stored, a message holds at most %zu\n";
+inline constexpr const char* kRowTooLong = "This row is longer than any row of the %s table : Not imported\n";
+inline constexpr const char* kImportStopped
+    = "The import stopped at row %zu: a project holds at most %zu %s(s), and this file holds more. "
+      "That row and the rows after it were not read.\n";
+inline constexpr const char* kReportRejectedLeftOut
+    = "... and %zu more rejected row(s), not listed here (only the first 1000 are).\n";
+inline constexpr const char* kReportWarnedLeftOut
+    = "... and %zu more row(s) imported with remarks, not listed here (only the first 1000 are).\n";
+
 // The column that the file of rejected rows adds after the table's columns.
 inline constexpr const char* kReasonColumn = "REASON";
 

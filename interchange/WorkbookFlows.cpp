@@ -8,43 +8,15 @@
 #include "interchange/WorkbookReader.h"
 #include "interchange/WorkbookWriter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace qvr {
 
 namespace {
 
 constexpr size_t kRowsPerStep = 256;
-
-// The rows of the sheet, each packed into one string (cells as a 4-byte length and the text), so
-// that 65,535 rows cost one allocation each while they wait to be imported.
-struct PackedRows {
-    std::vector<size_t> numbers; // sheet row from 1
-    std::vector<std::string> rows;
-
-    void add(size_t rowIndex, const std::vector<std::string>& cells)
-    {
-        std::string packed;
-        for (const std::string& cell : cells) {
-            const auto length = static_cast<uint32_t>(cell.size());
-            packed.append(reinterpret_cast<const char*>(&length), sizeof length);
-            packed += cell;
-        }
-        numbers.push_back(rowIndex + 1);
-        rows.push_back(std::move(packed));
-    }
-    static void unpack(const std::string& packed, std::vector<std::string>& cells)
-    {
-        cells.clear();
-        for (size_t at = 0; at + sizeof(uint32_t) <= packed.size();) {
-            uint32_t length = 0;
-            std::memcpy(&length, packed.data() + at, sizeof length);
-            at += sizeof length;
-            cells.emplace_back(packed, at, length);
-            at += length;
-        }
-    }
-};
 
 bool writeWorkbook(const CQVRProApp& app, TableKind kind, bool templateOnly, WorkbookWriter& writer,
     IProgressSink& progress, std::string& reason, bool& cancelled)
@@ -121,13 +93,43 @@ TableImportResult importTableWorkbook(
     setCaption(ui, {}, formatText(tabletext::kImportCaptionPath, word, path->c_str()));
 
     ui.progress.setText(tabletext::kInitWorkbook);
-    PackedRows sheet;
-    const WorkbookReadResult read = readFirstWorksheet(
-        *path, format, tableColumnNames(kind).size() + 1, [&](size_t rowIndex, auto& cells) {
-            sheet.add(rowIndex, cells);
-            return sheet.rows.size() % kRowsPerStep != 0 || !ui.progress.cancelRequested();
-        });
-    if (read.status == WorkbookReadResult::Status::Cancelled) {
+    // The rows go to the import as the sheet is read: the first row holds the column names (a
+    // sheet that starts lower has none), and nothing is kept of a row once it is imported.
+    TableImporter importer(kind, app);
+    importer.setTrimCells(true);
+    std::optional<std::string> headerRefusal;
+    bool cancelled = false;
+    size_t rows = 0; // rows after the column names
+    size_t sheetRows = 0; // the sheet's own count, when it gives one
+    const auto onRow = [&](size_t rowIndex, std::vector<std::string>& cells) {
+        if (!headerRefusal) {
+            std::string reason;
+            if (rowIndex != 0)
+                cells.clear();
+            if (!importer.setHeader(cells, path->string(), reason)) {
+                headerRefusal = reason;
+                return false;
+            }
+            headerRefusal = std::string();
+            ui.progress.setText(tabletext::kInitDone);
+            return true;
+        }
+        importer.importRow(rowIndex + 1, cells);
+        if (importer.stopped())
+            return false;
+        if (++rows % kRowsPerStep == 0) {
+            const size_t total = std::max(rows, sheetRows > 0 ? sheetRows - 1 : 0);
+            ui.progress.setRange(0, static_cast<int>(total));
+            ui.progress.setText(formatText(
+                tabletext::kReadingExcelRow, static_cast<int>(rows), static_cast<int>(total), word));
+            ui.progress.setValue(static_cast<int>(rows));
+            cancelled = ui.progress.cancelRequested();
+        }
+        return !cancelled;
+    };
+    const WorkbookReadResult read = readFirstWorksheet(*path, format, tableColumnNames(kind).size() + 1,
+        onRow, [&sheetRows](size_t count) { sheetRows = count; });
+    if (cancelled) {
         result.outcome = TableOutcome::Cancelled;
         return result;
     }
@@ -139,35 +141,17 @@ TableImportResult importTableWorkbook(
         ui.prompt.Error(tabletext::kExcelEmpty);
         return result;
     }
-    ui.progress.setText(tabletext::kInitDone);
-
-    TableImporter importer(kind, app);
-    std::vector<std::string> cells;
-    std::string reason;
-    // The first row of the sheet holds the column names; a sheet that starts lower has none.
-    if (sheet.numbers.front() == 1)
-        PackedRows::unpack(sheet.rows.front(), cells);
-    if (!importer.setHeader(cells, path->string(), reason)) {
+    if (headerRefusal && !headerRefusal->empty()) {
+        std::string reason = *headerRefusal;
         // A workbook may hold the table on another sheet than the first: say which was read.
         if (!read.sheetName.empty())
             reason += formatText(tabletext::kSheetRead, read.sheetName.c_str());
         ui.prompt.Error(reason);
         return result;
     }
-    const int total = static_cast<int>(sheet.rows.size()) - 1;
-    ui.progress.setRange(0, total);
-    for (size_t i = 1; i < sheet.rows.size(); ++i) {
-        PackedRows::unpack(sheet.rows[i], cells);
-        importer.importRow(sheet.numbers[i], cells);
-        if (i % kRowsPerStep == 0 || static_cast<int>(i) == total) {
-            ui.progress.setText(formatText(tabletext::kReadingExcelRow, static_cast<int>(i), total, word));
-            ui.progress.setValue(static_cast<int>(i));
-            if (ui.progress.cancelRequested()) {
-                result.outcome = TableOutcome::Cancelled;
-                return result;
-            }
-        }
-    }
+    ui.progress.setText(
+        formatText(tabletext::kReadingExcelRow, static_cast<int>(rows), static_cast<int>(rows), word));
+    ui.progress.setValue(static_cast<int>(rows));
     finishImport(importer, app, *path, tabletext::kExcelImported, result, ui.prompt, ui.reportView);
     return result;
 }

@@ -30,7 +30,7 @@ std::string numberCellText(double value)
 
 std::string stringCellText(std::string_view text)
 {
-    return std::string(trimCell(text));
+    return std::string(text);
 }
 
 void SheetRowCollector::setCell(size_t row, size_t column, std::string text)
@@ -43,7 +43,8 @@ void SheetRowCollector::setCell(size_t row, size_t column, std::string text)
     }
     if (column >= m_maxColumns || text.empty())
         return;
-    ++m_cellCount;
+    if (!trimCell(text).empty())
+        ++m_cellCount;
     if (m_cells.size() <= column)
         m_cells.resize(column + 1);
     m_cells[column] = std::move(text);
@@ -62,14 +63,14 @@ bool SheetRowCollector::finish()
     return !m_hasRow || flush();
 }
 
-WorkbookReadResult readFirstWorksheet(
-    const std::filesystem::path& path, WorkbookFormat format, size_t maxColumns, const SheetRowFn& onRow)
+WorkbookReadResult readFirstWorksheet(const std::filesystem::path& path, WorkbookFormat format,
+    size_t maxColumns, const SheetRowFn& onRow, const SheetSizeFn& onSize)
 {
     switch (format) {
     case WorkbookFormat::Xlsx:
-        return readXlsxFile(path, maxColumns, onRow);
+        return readXlsxFile(path, maxColumns, onRow, onSize);
     case WorkbookFormat::Xls:
-        return readXlsFile(path, maxColumns, onRow);
+        return readXlsFile(path, maxColumns, onRow, onSize);
     case WorkbookFormat::Unknown:
         break;
     }

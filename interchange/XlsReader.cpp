@@ -3,6 +3,7 @@
 // Fuzzing showed that libfreexl reads past its buffers on some damaged files. So the library runs
 // in a child process that hands the cells over a pipe: a file that makes it crash or hang costs
 // the import, never the program or its memory.
+#include "interchange/ImportLimits.h"
 #include "interchange/SheetRowCollector.h"
 
 #include <freexl.h>
@@ -44,6 +45,46 @@ public:
 private:
     const void* m_handle = nullptr;
 };
+
+// The library's error codes in words.
+std::string freexlError(int code)
+{
+    switch (code) {
+    case FREEXL_FILE_NOT_FOUND:
+        return "the file does not exist or cannot be read";
+    case FREEXL_INSUFFICIENT_MEMORY:
+        return "there is not enough memory to read it";
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_CFBF_INVALID_SIGNATURE:
+        return "it is not an .xls workbook (its container header is not valid)";
+    case FREEXL_CFBF_READ_ERROR:
+    case FREEXL_CFBF_SEEK_ERROR:
+        return "it is damaged or cut short (a part of its container cannot be read)";
+    case FREEXL_CFBF_INVALID_SECTOR_SIZE:
+    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
+    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY:
+    case FREEXL_INVALID_MINI_STREAM:
+    case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY:
+        return "it is damaged (its container's allocation table is not valid)";
+    case FREEXL_BIFF_INVALID_BOF:
+        return "it is damaged (a workbook record is not valid)";
+    case FREEXL_BIFF_INVALID_SST:
+    case FREEXL_BIFF_ILLEGAL_SST_INDEX:
+        return "it is damaged (its table of shared strings is not valid)";
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+        return "it holds no workbook";
+    case FREEXL_BIFF_ILLEGAL_SHEET_INDEX:
+    case FREEXL_BIFF_UNSELECTED_SHEET:
+        return "it holds no worksheet";
+    case FREEXL_INVALID_CHARACTER:
+    case FREEXL_UNSUPPORTED_CHARSET:
+        return "its text is in a character set that cannot be read";
+    case FREEXL_CRAFTED_FILE:
+        return "it is severely damaged or crafted to harm";
+    default:
+        return "it cannot be read as an .xls workbook (error " + std::to_string(code) + ")";
+    }
+}
 
 std::string cellText(const FreeXL_CellValue& value)
 {
@@ -102,19 +143,22 @@ int sendCells(const std::filesystem::path& path, size_t maxColumns, int fd)
         code = freexl_worksheet_dimensions(handle.get(), &rows, &columns);
     std::string out;
     if (code != FREEXL_OK) {
-        const std::string reason = "not a readable .xls workbook (error " + std::to_string(code) + ")";
+        const std::string reason = freexlError(code);
         appendRaw(out, static_cast<uint32_t>(reason.size()));
         out += reason;
         return writeAll(fd, out) ? 2 : 1;
     }
     appendRaw(out, uint32_t {0});
+    appendRaw(out, static_cast<uint32_t>(rows));
     const auto usedColumns = static_cast<unsigned short>(std::min<size_t>(columns, maxColumns));
     for (unsigned int row = 0; row < rows; ++row) {
         for (unsigned short column = 0; column < usedColumns; ++column) {
             FreeXL_CellValue value {};
             if (freexl_get_cell_value(handle.get(), row, column, &value) != FREEXL_OK)
                 continue;
-            const std::string text = cellText(value);
+            std::string text = cellText(value);
+            if (text.size() > importlimit::kMaxFieldBytes)
+                text.resize(importlimit::kMaxFieldBytes + 1); // still too long for the row's checks
             if (text.empty())
                 continue;
             appendRaw(out, static_cast<uint32_t>(row));
@@ -132,8 +176,84 @@ int sendCells(const std::filesystem::path& path, size_t maxColumns, int fd)
     return writeAll(fd, out) ? 0 : 1;
 }
 
-// In the parent: everything the child sends, until it closes the pipe or stays silent too long.
-bool receiveAll(int fd, pid_t child, std::string& bytes)
+// In the parent: the child's records, decoded as they arrive; only an unfinished record is held.
+class CellStream {
+public:
+    CellStream(SheetRowCollector& collector, const SheetSizeFn& onSize)
+        : m_collector(collector)
+        , m_onSize(onSize)
+    {
+    }
+    // Takes the next bytes; false once the stream has ended or failed (reason() says which).
+    // May throw SheetRowCollector::Stopped.
+    bool take(std::string_view bytes)
+    {
+        m_pending.append(bytes);
+        std::string_view in = m_pending;
+        while (!m_ended && decodeOne(in)) { }
+        m_pending.erase(0, m_pending.size() - in.size());
+        return !m_ended;
+    }
+    bool whole() const { return m_ended && m_reason.empty(); }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    // One item from the front of `in`; false when more bytes are needed first.
+    bool decodeOne(std::string_view& in)
+    {
+        std::string_view rest = in;
+        if (!m_started) {
+            uint32_t reasonLength = 0;
+            uint32_t rows = 0;
+            if (!takeRaw(rest, reasonLength) || rest.size() < reasonLength)
+                return false;
+            if (reasonLength > 0)
+                return end(std::string(rest.substr(0, reasonLength)));
+            if (!takeRaw(rest, rows))
+                return false;
+            m_started = true;
+            if (m_onSize)
+                m_onSize(rows);
+            in = rest;
+            return true;
+        }
+        uint32_t row = 0;
+        uint16_t column = 0;
+        uint32_t length = 0;
+        if (!takeRaw(rest, row))
+            return false;
+        if (row == kEndOfCells) {
+            in = rest;
+            return end({});
+        }
+        if (!takeRaw(rest, column) || !takeRaw(rest, length))
+            return false;
+        if (length > importlimit::kMaxFieldBytes + 1)
+            return end("the .xls reader sent a cell longer than any table holds");
+        if (rest.size() < length)
+            return false;
+        m_collector.setCell(row, column, std::string(rest.substr(0, length)));
+        in = rest.substr(length);
+        return true;
+    }
+    bool end(std::string reason)
+    {
+        m_ended = true;
+        m_reason = std::move(reason);
+        return false;
+    }
+
+    SheetRowCollector& m_collector;
+    const SheetSizeFn& m_onSize;
+    std::string m_pending;
+    bool m_started = false;
+    bool m_ended = false;
+    std::string m_reason;
+};
+
+// Reads the child's output into `cells` until it closes the pipe, stays silent too long, or the
+// stream ends. False when the child had to be stopped.
+bool receiveCells(int fd, pid_t child, CellStream& cells)
 {
     char buffer[65536];
     while (true) {
@@ -148,44 +268,15 @@ bool receiveAll(int fd, pid_t child, std::string& bytes)
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got <= 0 || !cells.take(std::string_view(buffer, static_cast<size_t>(got))))
             return true;
-        bytes.append(buffer, static_cast<size_t>(got));
     }
-}
-
-// The child's cells to the collector; false (reason set) when the record stream is not whole.
-bool deliverCells(std::string_view in, SheetRowCollector& collector, std::string& reason)
-{
-    uint32_t reasonLength = 0;
-    if (!takeRaw(in, reasonLength) || reasonLength > in.size()) {
-        reason = "the .xls reader stopped";
-        return false;
-    }
-    if (reasonLength > 0) {
-        reason = std::string(in.substr(0, reasonLength));
-        return false;
-    }
-    while (true) {
-        uint32_t row = 0;
-        uint16_t column = 0;
-        uint32_t length = 0;
-        if (!takeRaw(in, row))
-            break;
-        if (row == kEndOfCells)
-            return true;
-        if (!takeRaw(in, column) || !takeRaw(in, length) || length > in.size())
-            break;
-        collector.setCell(row, column, std::string(in.substr(0, length)));
-        in.remove_prefix(length);
-    }
-    reason = "the .xls reader stopped before the end of the worksheet";
-    return false;
 }
 
 } // namespace
 
-WorkbookReadResult readXlsFile(const std::filesystem::path& path, size_t maxColumns, const SheetRowFn& onRow)
+WorkbookReadResult readXlsFile(
+    const std::filesystem::path& path, size_t maxColumns, const SheetRowFn& onRow, const SheetSizeFn& onSize)
 {
     WorkbookReadResult result;
     int pipeEnds[2];
@@ -212,25 +303,42 @@ WorkbookReadResult readXlsFile(const std::filesystem::path& path, size_t maxColu
         _exit(sendCells(path, maxColumns, pipeEnds[1]));
     }
     close(pipeEnds[1]);
-    std::string bytes;
-    const bool whole = receiveAll(pipeEnds[0], child, bytes);
+    SheetRowCollector collector(maxColumns, onRow);
+    CellStream cells(collector, onSize);
+    bool answered = true;
+    bool stopped = false;
+    try {
+        answered = receiveCells(pipeEnds[0], child, cells);
+    } catch (const SheetRowCollector::Stopped&) {
+        stopped = true;
+    }
+    if (stopped || !cells.whole())
+        kill(child, SIGKILL); // nothing more is wanted of it
     close(pipeEnds[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    if (!whole) {
+    result.cellCount = collector.cellCount();
+    if (stopped) {
+        result.status = WorkbookReadResult::Status::Cancelled;
+        return result;
+    }
+    if (!answered) {
         result.reason = "the .xls reader did not answer";
         return result;
     }
-    if (WIFSIGNALED(status)) {
-        result.reason
-            = "the .xls reader stopped on this file (signal " + std::to_string(WTERMSIG(status)) + ")";
+    if (!cells.whole()) {
+        if (!cells.reason().empty())
+            result.reason = cells.reason();
+        else if (WIFSIGNALED(status))
+            result.reason
+                = "the .xls reader stopped on this file (signal " + std::to_string(WTERMSIG(status)) + ")";
+        else
+            result.reason = "the .xls reader stopped before the end of the worksheet";
         return result;
     }
-    SheetRowCollector collector(maxColumns, onRow);
     try {
-        if (deliverCells(bytes, collector, result.reason))
-            result.status
-                = collector.finish() ? WorkbookReadResult::Status::Ok : WorkbookReadResult::Status::Cancelled;
+        result.status
+            = collector.finish() ? WorkbookReadResult::Status::Ok : WorkbookReadResult::Status::Cancelled;
     } catch (const SheetRowCollector::Stopped&) {
         result.status = WorkbookReadResult::Status::Cancelled;
     }

@@ -1,14 +1,17 @@
-// The .xlsx reader. A workbook is a zip of XML parts; liborcus supplies the zip reader and the XML
-// parser. We read only what a table needs, as every spreadsheet program writes it: the package
-// relationships lead to the workbook, the workbook's first sheet and its shared strings; the
-// sheet's cells are numbers, shared strings, inline strings or stored formula results. (Reading
-// the parts ourselves, rather than through the library's spreadsheet import, also takes inline
-// strings and absolute part names, which some writers use.)
+// The .xlsx reader. A workbook is a zip of XML parts: ZipReader checks and inflates them, expat
+// parses them as they inflate. We read only what a table needs, as every spreadsheet program writes
+// it: the package relationships lead to the workbook, the workbook's first sheet and its shared
+// strings; the sheet's cells are numbers, shared strings, inline strings or stored formula
+// results (inline strings and absolute part names are taken too, which some writers use). The
+// sheet is never held whole; the shared strings are kept packed, within the import's bounds.
+#include "interchange/ImportLimits.h"
 #include "interchange/SheetRowCollector.h"
+#include "interchange/XmlStream.h"
+#include "interchange/ZipReader.h"
 
-#include <orcus/sax_parser.hpp>
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,10 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -29,62 +29,30 @@ namespace qvr {
 
 namespace {
 
-struct Attribute {
-    std::string name; // without its namespace prefix
-    std::string ns;
-    std::string value;
+// A refusal of the workbook, with its reason.
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
-// Collects the attributes the parser reports before each element starts.
-class SaxHandlerBase {
-public:
-    void doctype(const orcus::sax::doctype_declaration&) { }
-    void start_declaration(std::string_view) { }
-    void end_declaration(std::string_view) { }
-    void attribute(const orcus::sax::parser_attribute& attribute)
-    {
-        m_attributes.push_back(
-            {std::string(attribute.name), std::string(attribute.ns), std::string(attribute.value)});
-    }
-
-protected:
-    std::optional<std::string> take(std::string_view name, std::string_view ns = {})
-    {
-        for (const Attribute& attribute : m_attributes) {
-            if (attribute.name == name && (ns.empty() || !attribute.ns.empty()))
-                return attribute.value;
-        }
-        return std::nullopt;
-    }
-    void clearAttributes() { m_attributes.clear(); }
-
-private:
-    std::vector<Attribute> m_attributes;
-};
-
-// The parser looks at the character after the text when a damaged part ends in the middle of a
-// token, so the text must be followed by a zero it may see. The zip reader already ends each part
-// with one (counted in the size); a part without it gets one.
-template<typename Handler> void parseXml(std::vector<unsigned char>& xml, Handler& handler)
+// Appends to a text that may not pass `limit` bytes; the rest is dropped, but one byte more than
+// the limit is kept so that the cell's checks find it too long.
+void appendBounded(std::string& text, std::string_view more, size_t limit)
 {
-    if (xml.empty() || xml.back() != '\0')
-        xml.push_back('\0');
-    orcus::sax_parser<Handler> parser(reinterpret_cast<const char*>(xml.data()), xml.size() - 1, handler);
-    parser.parse();
+    if (text.size() <= limit)
+        text.append(more.substr(0, limit + 1 - text.size()));
 }
 
 // A relationships part: the target of each relationship, by id and by type.
-class Relationships : public SaxHandlerBase {
+class Relationships : public XmlHandler {
 public:
-    void start_element(const orcus::sax::parser_element& element)
+    void startElement(std::string_view name, const std::vector<XmlAttribute>& attributes) override
     {
-        if (element.name == "Relationship")
-            m_items.push_back(
-                {take("Id").value_or(""), take("Type").value_or(""), take("Target").value_or("")});
-        clearAttributes();
+        if (name == "Relationship" && m_items.size() < kMaxRelationships)
+            m_items.push_back({attribute(attributes, "Id"), attribute(attributes, "Type"),
+                attribute(attributes, "Target")});
     }
-    void end_element(const orcus::sax::parser_element&) { }
-    void characters(std::string_view, bool) { }
+    void endElement(std::string_view) override { }
+    void characters(std::string_view) override { }
 
     std::optional<std::string> targetById(std::string_view id) const
     {
@@ -104,6 +72,7 @@ public:
     }
 
 private:
+    static constexpr size_t kMaxRelationships = 4096;
     struct Item {
         std::string id;
         std::string type;
@@ -113,18 +82,17 @@ private:
 };
 
 // The workbook part: the relationship id and the name of its first sheet.
-class WorkbookPart : public SaxHandlerBase {
+class WorkbookPart : public XmlHandler {
 public:
-    void start_element(const orcus::sax::parser_element& element)
+    void startElement(std::string_view name, const std::vector<XmlAttribute>& attributes) override
     {
-        if (element.name == "sheet" && !m_firstSheet) {
-            m_firstSheet = take("id", "r");
-            m_firstSheetName = take("name").value_or("");
+        if (name == "sheet" && !m_firstSheet) {
+            m_firstSheet = attribute(attributes, "id", true);
+            m_firstSheetName = attribute(attributes, "name");
         }
-        clearAttributes();
     }
-    void end_element(const orcus::sax::parser_element&) { }
-    void characters(std::string_view, bool) { }
+    void endElement(std::string_view) override { }
+    void characters(std::string_view) override { }
     const std::optional<std::string>& firstSheet() const { return m_firstSheet; }
     const std::string& firstSheetName() const { return m_firstSheetName; }
 
@@ -133,38 +101,57 @@ private:
     std::string m_firstSheetName;
 };
 
-// The shared strings: each <si> is the text of its <t> elements (phonetic runs left out).
-class SharedStrings : public SaxHandlerBase {
+// The shared strings: each <si> is the text of its <t> elements (phonetic runs left out), kept
+// packed in one text with their ends; more or longer than a table of a project can use is refused.
+class SharedStrings : public XmlHandler {
 public:
-    void start_element(const orcus::sax::parser_element& element)
+    void startElement(std::string_view name, const std::vector<XmlAttribute>&) override
     {
-        clearAttributes();
-        if (element.name == "si")
-            m_current.clear();
-        else if (element.name == "t" && m_phonetic == 0)
+        if (name == "si")
+            m_start = m_text.size();
+        else if (name == "t" && m_phonetic == 0)
             m_inText = true;
-        else if (element.name == "rPh")
+        else if (name == "rPh")
             ++m_phonetic;
     }
-    void end_element(const orcus::sax::parser_element& element)
+    void endElement(std::string_view name) override
     {
-        if (element.name == "si")
-            m_strings.push_back(std::move(m_current));
-        else if (element.name == "t")
+        if (name == "si") {
+            if (m_ends.size() == importlimit::kMaxSharedStrings)
+                throw Refused("the workbook holds more than " + std::to_string(importlimit::kMaxSharedStrings)
+                    + " shared strings, more than a table of a project can use");
+            m_ends.push_back(static_cast<uint32_t>(m_text.size()));
+        } else if (name == "t") {
             m_inText = false;
-        else if (element.name == "rPh" && m_phonetic > 0)
+        } else if (name == "rPh" && m_phonetic > 0) {
             --m_phonetic;
+        }
     }
-    void characters(std::string_view text, bool)
+    void characters(std::string_view text) override
     {
-        if (m_inText)
-            m_current += text;
+        if (!m_inText)
+            return;
+        const size_t current = m_text.size() - m_start;
+        if (current > importlimit::kMaxFieldBytes)
+            return;
+        const size_t kept = std::min(text.size(), importlimit::kMaxFieldBytes + 1 - current);
+        if (m_text.size() + kept > importlimit::kMaxSharedStringBytes)
+            throw Refused("the workbook's shared strings hold more than "
+                + std::to_string(importlimit::kMaxSharedStringBytes >> 20)
+                + " MiB of text, more than a table of a project can use");
+        m_text.append(text.substr(0, kept));
     }
-    const std::vector<std::string>& strings() const { return m_strings; }
+    size_t size() const { return m_ends.size(); }
+    std::string_view at(size_t index) const
+    {
+        const size_t begin = index == 0 ? 0 : m_ends[index - 1];
+        return std::string_view(m_text).substr(begin, m_ends[index] - begin);
+    }
 
 private:
-    std::vector<std::string> m_strings;
-    std::string m_current;
+    std::string m_text;
+    std::vector<uint32_t> m_ends;
+    size_t m_start = 0;
     bool m_inText = false;
     int m_phonetic = 0;
 };
@@ -189,49 +176,57 @@ std::optional<std::pair<size_t, size_t>> cellAddress(std::string_view address)
 }
 
 // The cells of a worksheet, passed on to the collector by the table's cell rules.
-class SheetPart : public SaxHandlerBase {
+class SheetPart : public XmlHandler {
 public:
-    SheetPart(SheetRowCollector& collector, const std::vector<std::string>& strings)
+    SheetPart(SheetRowCollector& collector, const SharedStrings& strings, const SheetSizeFn& onSize)
         : m_collector(collector)
         , m_strings(strings)
+        , m_onSize(onSize)
     {
     }
 
-    void start_element(const orcus::sax::parser_element& element)
+    void startElement(std::string_view name, const std::vector<XmlAttribute>& attributes) override
     {
-        if (element.name == "row") {
-            const std::optional<std::string> number = take("r");
-            const auto address = number ? cellAddress("A" + *number) : std::nullopt;
+        if (name == "dimension" && m_onSize) {
+            // "A1:AF120": the sheet's last row.
+            const std::string range = attribute(attributes, "ref");
+            const auto last = cellAddress(range.substr(range.find(':') + 1));
+            if (last)
+                m_onSize(last->first + 1);
+        } else if (name == "row") {
+            const std::string number = attribute(attributes, "r");
+            const auto address = !number.empty() ? cellAddress("A" + number) : std::nullopt;
             m_row = address ? address->first : m_row + 1;
             m_column = SIZE_MAX; // the next cell without an address is in column A
-        } else if (element.name == "c") {
-            const std::optional<std::string> reference = take("r");
-            const auto address = reference ? cellAddress(*reference) : std::nullopt;
+        } else if (name == "c") {
+            const std::string reference = attribute(attributes, "r");
+            const auto address = !reference.empty() ? cellAddress(reference) : std::nullopt;
             if (address)
                 m_row = address->first;
             m_column = address ? address->second : m_column + 1;
-            m_type = take("t").value_or("n");
+            m_type = attribute(attributes, "t");
+            if (m_type.empty())
+                m_type = "n";
             m_value.clear();
-        } else if (element.name == "v" || (element.name == "t" && m_inInline)) {
+        } else if (name == "v" || (name == "t" && m_inInline)) {
             m_inValue = true;
-        } else if (element.name == "is") {
+        } else if (name == "is") {
             m_inInline = true;
         }
-        clearAttributes();
     }
-    void end_element(const orcus::sax::parser_element& element)
+    void endElement(std::string_view name) override
     {
-        if (element.name == "c")
+        if (name == "c")
             m_collector.setCell(m_row, m_column, cellText());
-        else if (element.name == "v" || element.name == "t")
+        else if (name == "v" || name == "t")
             m_inValue = false;
-        else if (element.name == "is")
+        else if (name == "is")
             m_inInline = false;
     }
-    void characters(std::string_view text, bool)
+    void characters(std::string_view text) override
     {
         if (m_inValue)
-            m_value += text;
+            appendBounded(m_value, text, importlimit::kMaxFieldBytes);
     }
 
 private:
@@ -247,7 +242,7 @@ private:
         if (m_type == "s") {
             try {
                 const unsigned long index = std::stoul(m_value);
-                return index < m_strings.size() ? stringCellText(m_strings[index]) : std::string();
+                return index < m_strings.size() ? stringCellText(m_strings.at(index)) : std::string();
             } catch (const std::exception&) {
                 return {};
             }
@@ -258,7 +253,8 @@ private:
     }
 
     SheetRowCollector& m_collector;
-    const std::vector<std::string>& m_strings;
+    const SharedStrings& m_strings;
+    const SheetSizeFn& m_onSize;
     size_t m_row = SIZE_MAX;
     size_t m_column = SIZE_MAX;
     std::string m_type;
@@ -291,130 +287,119 @@ std::string relationshipsOf(const std::string& part)
     return folder + "_rels/" + part.substr(folder.size()) + ".rels";
 }
 
-std::vector<unsigned char> readPart(const orcus::zip_archive& archive, const std::string& name)
+// Parses a part as it inflates; a damaged part or XML refuses the workbook with its reason.
+void parsePart(ZipReader& zip, const std::string& name, XmlHandler& handler)
 {
-    std::vector<unsigned char> bytes;
-    if (!archive.read_file_entry(name, bytes))
-        throw std::runtime_error("the workbook has no part " + name);
-    return bytes;
+    XmlStream xml(handler, name);
+    std::string reason;
+    const ZipReader::ReadStatus status = zip.read(
+        name, [&xml](std::string_view piece) { return xml.feed(piece); }, reason);
+    if (status == ZipReader::ReadStatus::Failed)
+        throw Refused(reason);
+    if (status == ZipReader::ReadStatus::Stopped || !xml.finish())
+        throw Refused(xml.reason());
 }
 
-void readWorkbook(orcus::zip_archive& archive, SheetRowCollector& collector, std::string& sheetName)
+void readWorkbook(
+    ZipReader& zip, SheetRowCollector& collector, const SheetSizeFn& onSize, std::string& sheetName)
 {
-    archive.load();
-    std::vector<unsigned char> part = readPart(archive, "_rels/.rels");
     Relationships package;
-    parseXml(part, package);
+    parsePart(zip, "_rels/.rels", package);
     const std::string workbookPart
         = partName("", package.targetByType("/officeDocument").value_or("xl/workbook.xml"));
-    part = readPart(archive, workbookPart);
     WorkbookPart workbook;
-    parseXml(part, workbook);
+    parsePart(zip, workbookPart, workbook);
     sheetName = workbook.firstSheetName();
-    part = readPart(archive, relationshipsOf(workbookPart));
     Relationships workbookRelations;
-    parseXml(part, workbookRelations);
+    parsePart(zip, relationshipsOf(workbookPart), workbookRelations);
     const std::optional<std::string> sheetTarget
         = workbook.firstSheet() ? workbookRelations.targetById(*workbook.firstSheet()) : std::nullopt;
     if (!sheetTarget)
-        throw std::runtime_error("the workbook has no worksheet");
+        throw Refused("the workbook has no worksheet");
     SharedStrings strings;
-    if (const auto stringsTarget = workbookRelations.targetByType("/sharedStrings")) {
-        part = readPart(archive, partName(workbookPart, *stringsTarget));
-        parseXml(part, strings);
-    }
-    part = readPart(archive, partName(workbookPart, *sheetTarget));
-    SheetPart sheet(collector, strings.strings());
-    parseXml(part, sheet);
+    if (const auto stringsTarget = workbookRelations.targetByType("/sharedStrings"))
+        parsePart(zip, partName(workbookPart, *stringsTarget), strings);
+    SheetPart sheet(collector, strings, onSize);
+    parsePart(zip, partName(workbookPart, *sheetTarget), sheet);
 }
 
-// The zip reader makes room for a part at the size its directory entry claims, before it
-// inflates anything: a small damaged or hostile file could claim gigabytes. The directory is
-// looked at first, and a part larger than any table needs is refused.
-constexpr uint64_t kMaxPartSize = 256ull << 20;
-
-uint32_t littleEndian(std::string_view bytes, size_t at, size_t width)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < width; ++i)
-        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    return value;
-}
-
-std::optional<std::string> oversizedPart(std::string_view zip)
-{
-    constexpr size_t kEndRecordSize = 22;
-    constexpr size_t kEntrySize = 46;
-    if (zip.size() < kEndRecordSize)
-        return std::nullopt; // the zip reader gives its own reason
-    const size_t searchFrom = zip.size() > kEndRecordSize + 0xFFFF ? zip.size() - kEndRecordSize - 0xFFFF : 0;
-    const size_t end = zip.rfind(std::string_view("PK\x05\x06", 4));
-    if (end == std::string_view::npos || end < searchFrom || end + kEndRecordSize > zip.size())
-        return std::nullopt;
-    const size_t count = littleEndian(zip, end + 10, 2);
-    size_t at = littleEndian(zip, end + 16, 4);
-    for (size_t i = 0; i < count && at + kEntrySize <= zip.size(); ++i) {
-        if (littleEndian(zip, at, 4) != 0x02014b50)
-            break;
-        const uint32_t size = littleEndian(zip, at + 24, 4);
-        const size_t nameLength = littleEndian(zip, at + 28, 2);
-        if (size > kMaxPartSize) {
-            const std::string_view name
-                = zip.substr(at + kEntrySize, std::min(nameLength, zip.size() - at - kEntrySize));
-            return "the part " + std::string(name) + " claims " + std::to_string(size)
-                + " bytes, more than a workbook of a table holds";
-        }
-        at += kEntrySize + nameLength + littleEndian(zip, at + 30, 2) + littleEndian(zip, at + 32, 2);
-    }
-    return std::nullopt;
-}
-
-template<typename Stream>
-WorkbookReadResult readXlsx(Stream& stream, size_t maxColumns, const SheetRowFn& onRow)
+WorkbookReadResult readXlsx(uint64_t size, const ZipReader::ReadAt& readAt, size_t maxColumns,
+    const SheetRowFn& onRow, const SheetSizeFn& onSize)
 {
     WorkbookReadResult result;
     SheetRowCollector collector(maxColumns, onRow);
     try {
-        orcus::zip_archive archive(&stream);
-        readWorkbook(archive, collector, result.sheetName);
+        ZipReader zip;
+        std::string reason;
+        if (!zip.open(size, readAt, reason))
+            throw Refused(reason);
+        readWorkbook(zip, collector, onSize, result.sheetName);
         result.status
             = collector.finish() ? WorkbookReadResult::Status::Ok : WorkbookReadResult::Status::Cancelled;
     } catch (const SheetRowCollector::Stopped&) {
         result.status = WorkbookReadResult::Status::Cancelled;
+    } catch (const std::bad_alloc&) {
+        result.status = WorkbookReadResult::Status::Failed;
+        result.reason = "there is not enough memory to read it";
     } catch (const std::exception& error) {
-        // The zip and XML parsers report damaged files by exceptions; they stop here.
         result.status = WorkbookReadResult::Status::Failed;
         result.reason = error.what();
     }
+    if (result.status == WorkbookReadResult::Status::Failed && result.reason.empty())
+        result.reason = "the file is damaged";
     result.cellCount = collector.cellCount();
     return result;
 }
 
+// Closes the file on every path.
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 } // namespace
 
-WorkbookReadResult readXlsxFile(const std::filesystem::path& path, size_t maxColumns, const SheetRowFn& onRow)
+WorkbookReadResult readXlsxFile(
+    const std::filesystem::path& path, size_t maxColumns, const SheetRowFn& onRow, const SheetSizeFn& onSize)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (in)
-        bytes << in.rdbuf();
-    if (!in) {
+    FileDescriptor file {::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat info { };
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
         WorkbookReadResult result;
         result.reason = std::strerror(errno);
         return result;
     }
-    return readXlsxBytes(bytes.view(), maxColumns, onRow);
+    const int fd = file.fd;
+    const ZipReader::ReadAt readAt = [fd](uint64_t offset, std::span<uint8_t> into) {
+        size_t done = 0;
+        while (done < into.size()) {
+            const ssize_t got
+                = ::pread(fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            done += static_cast<size_t>(got);
+        }
+        return true;
+    };
+    return readXlsx(static_cast<uint64_t>(info.st_size), readAt, maxColumns, onRow, onSize);
 }
 
-WorkbookReadResult readXlsxBytes(std::string_view bytes, size_t maxColumns, const SheetRowFn& onRow)
+WorkbookReadResult readXlsxBytes(
+    std::string_view bytes, size_t maxColumns, const SheetRowFn& onRow, const SheetSizeFn& onSize)
 {
-    if (const std::optional<std::string> refusal = oversizedPart(bytes)) {
-        WorkbookReadResult result;
-        result.reason = *refusal;
-        return result;
-    }
-    orcus::zip_archive_stream_blob stream(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return readXlsx(stream, maxColumns, onRow);
+    const ZipReader::ReadAt readAt = [bytes](uint64_t offset, std::span<uint8_t> into) {
+        if (offset > bytes.size() || into.size() > bytes.size() - offset)
+            return false;
+        std::memcpy(into.data(), bytes.data() + offset, into.size());
+        return true;
+    };
+    return readXlsx(bytes.size(), readAt, maxColumns, onRow, onSize);
 }
 
 } // namespace qvr

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/socket.h>
 #include <vector>
@@ -25,6 +26,10 @@ struct ResolveResult {
     std::vector<ResolvedAddress> addresses; // Ok: every address of the name, in the resolver's order
     std::string error; // otherwise: the resolver's words
 };
+
+// Asked before a connection to one address of a host is tried: false refuses that address. The
+// program uses it to lock the panel on what a name resolves to, whatever its spelling.
+using PeerGate = std::function<bool(const ResolvedAddress& peer)>;
 
 // "[::1]" and "::1" are the same host; brackets are dropped.
 LINKCOMM_API std::string unbracketedHost(const std::string& host);

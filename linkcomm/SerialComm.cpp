@@ -121,6 +121,17 @@ bool CSerialComm::CreateQVRSocket()
         m_ipAddress, m_tcpPort, std::chrono::milliseconds(m_timing.connectTimeoutMs), m_abort.get());
 }
 
+uint32_t CSerialComm::connectFailureStatus() const
+{
+    return m_tcp->lastConnectFailure().reason == ConnectFailure::Reason::InUse ? status::kPortConflict
+                                                                               : status::kTransmissionError;
+}
+
+void CSerialComm::setPeerGate(qvr::PeerGate gate)
+{
+    m_tcp->setPeerGate(std::move(gate));
+}
+
 const qvr::ConnectFailure& CSerialComm::lastConnectFailure() const
 {
     return m_tcp->lastConnectFailure();

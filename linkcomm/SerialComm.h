@@ -14,6 +14,7 @@
 // different threads (one thread per link), to different panels.
 #include "linkcomm/Checksum.h"
 #include "linkcomm/Frame.h"
+#include "linkcomm/HostResolver.h"
 #include "linkcomm/LinkEnums.h"
 #include "linkcomm/LinkTiming.h"
 #include "linkcomm/LinkTrace.h"
@@ -118,6 +119,12 @@ public:
     uint32_t CloseComPort();
     // Connects the TCP link now (address and port as set); false when that fails.
     bool CreateQVRSocket();
+    // The status of the last failed connect: 17 when the peer gate refused the address (another
+    // operation holds that panel), else 23.
+    uint32_t connectFailureStatus() const;
+    // Asked before each address of the TCP host is tried, on the thread that connects (the
+    // worker during a request); see TcpTransport::setPeerGate.
+    void setPeerGate(qvr::PeerGate gate);
     bool CloseSocketConnection(); // always false; closes the connection
 
     // ---- Requests ------------------------------------------------------------------------------

@@ -182,7 +182,7 @@ uint32_t CSerialComm::ProcessMessageEthernet_DUZOR(uint32_t ticks)
     const bool compatible = m_pacing == EthernetPacing::Compatible;
     if (compatible || !m_tcp->isOpen()) {
         if (!CreateQVRSocket())
-            return m_abort->raised() ? status::kAborted : status::kTransmissionError;
+            return m_abort->raised() ? status::kAborted : connectFailureStatus();
     } else {
         m_tcp->flush();
     }

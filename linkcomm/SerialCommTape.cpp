@@ -47,7 +47,7 @@ uint32_t CSerialComm::tapeIn(const uint8_t* data, uint32_t length)
     if (data == nullptr && length > 0) {
         result = status::kTransmissionError;
     } else if (m_duzor == 1) {
-        result = CreateQVRSocket() ? tapeInOver(*m_tcp, data, length) : status::kTransmissionError;
+        result = CreateQVRSocket() ? tapeInOver(*m_tcp, data, length) : connectFailureStatus();
     } else if (!m_serial.isOpen() || !m_serial.flush()) {
         result = status::kTransmissionError;
     } else {
@@ -118,7 +118,7 @@ uint32_t CSerialComm::ReceiveDataMarqueeTapeOut(uint8_t* destination, uint32_t c
     uint32_t result = status::kSuccess;
     if (m_duzor == 1 && !CreateQVRSocket()) {
         notice(kTcpOpenFailed);
-        result = status::kTransmissionError;
+        result = connectFailureStatus();
     } else {
         result = ProcessMessageMarqueeTapeOut(
             m_duzor == 1 ? static_cast<ITransport&>(*m_tcp) : m_serial, m_timing.tapeOutTicks);

@@ -56,6 +56,8 @@ std::string failureDetail(ConnectFailure::Reason reason, const std::string& host
         return "Connecting to " + where
             + " timed out: no answer from that address (check the address, and that the panel is on and "
               "connected).";
+    case ConnectFailure::Reason::InUse:
+        return "The panel at " + where + " is in use by another operation on this computer.";
     case ConnectFailure::Reason::Aborted:
     case ConnectFailure::Reason::None:
         return {};
@@ -129,6 +131,8 @@ bool TcpTransport::connect(
     // or a missing route says more than a time-out of a later address).
     int error = ETIMEDOUT;
     for (const ResolvedAddress& a : resolved.addresses) {
+        if (m_gate && !m_gate(a))
+            return fail(ConnectFailure::Reason::InUse, host, port, EBUSY);
         const int e = connectTo(a.address, a.length, deadline, abort);
         if (e == 0)
             return true;

@@ -2,6 +2,7 @@
 // A TCP connection to a panel's Ethernet interface: non-blocking connect with a time limit,
 // then bytes through poll() with deadlines.
 // [worker] or [UI thread]: one thread at a time.
+#include "linkcomm/HostResolver.h"
 #include "linkcomm/LinkcommApi.h"
 #include "linkcomm/Transport.h"
 
@@ -20,6 +21,7 @@ struct ConnectFailure {
         NoRoute, // the network cannot reach the host
         TimedOut, // no answer within the connect time-out
         Aborted,
+        InUse, // the peer gate refused the address: another operation holds that panel
         Other,
     };
     Reason reason = Reason::None;
@@ -42,6 +44,9 @@ public:
     bool connect(
         const std::string& host, uint16_t port, std::chrono::milliseconds limit, const AbortSignal* abort);
     const ConnectFailure& lastConnectFailure() const { return m_failure; }
+    // Asked before each address is tried (on the connecting thread); a refusal ends the connect
+    // with Reason::InUse before anything is sent to that address.
+    void setPeerGate(PeerGate gate) { m_gate = std::move(gate); }
 
     bool isOpen() const override { return m_fd >= 0; }
     void close() override;
@@ -59,6 +64,7 @@ private:
 
     int m_fd = -1;
     ConnectFailure m_failure;
+    PeerGate m_gate;
 };
 
 } // namespace qvr

@@ -16,6 +16,7 @@ PanelLink::PanelLink()
     , m_linkPrompt(std::make_unique<LinkPromptAdapter>())
 {
     m_comm->setPrompt(m_linkPrompt.get());
+    m_comm->setPeerGate([this](const ResolvedAddress& peer) { return m_peerLocks.admit(peer); });
 }
 
 PanelLink::~PanelLink() = default;
@@ -181,14 +182,22 @@ bool PanelLink::lockTarget(const PortSettings& port)
 {
     if (m_operationDepth == 0)
         return true;
-    // Named as set; the device's real path is looked up only when the lock changes hands.
+    // Named as set; the device's real path is looked up only when the lock changes hands. A TCP
+    // panel is locked on the addresses its host resolves to, as the connection tries them.
     const bool tcp = port.port == kLinkPortEthernet;
     const std::string setting = tcp ? tcpTarget(m_settings.ethernet.addressText, m_settings.ethernet.tcpPort)
                                     : m_comm->comPortDevice(port.port);
-    if (!m_targetLock.target().empty() && setting == m_lockedSetting)
+    const bool held = tcp ? m_peerLocks.enabled() : !m_targetLock.target().empty();
+    if (held && setting == m_lockedSetting)
         return true;
     m_lockedSetting = setting;
-    return m_targetLock.acquire(tcp ? setting : serialTarget(setting));
+    m_targetLock.release();
+    m_peerLocks.disable();
+    if (!tcp)
+        return m_targetLock.acquire(serialTarget(setting));
+    m_peerLocks.enable(
+        hostForDisplay(m_settings.ethernet.addressText) + ":" + std::to_string(m_settings.ethernet.tcpPort));
+    return true;
 }
 
 void PanelLink::endOperation()
@@ -199,6 +208,7 @@ void PanelLink::endOperation()
     if (m_comm->isSocketOpen())
         m_comm->CloseSocketConnection();
     m_targetLock.release();
+    m_peerLocks.disable();
 }
 
 uint32_t PanelLink::applyPort(const PortSettings& port, CHECKSUM_TYPE checksum)

@@ -16,6 +16,7 @@
 #include "linkcomm/LinkTrace.h"
 #include "linkcomm/SerialComm.h"
 #include "panelops/PanelLinkSettings.h"
+#include "panelops/PeerLocks.h"
 #include "panelops/TargetLock.h"
 #include "project/ProgressSink.h"
 #include "project/SystemAttributes.h"
@@ -172,7 +173,8 @@ private:
     IUserPrompt* m_prompt = nullptr;
     RequestWaitTiming m_waitTiming;
     int m_operationDepth = 0;
-    TargetLock m_targetLock;
+    TargetLock m_targetLock; // a serial device's
+    PeerLocks m_peerLocks; // a TCP panel's, taken as each of its addresses is tried
     std::string m_lockedSetting; // the port or address the lock was taken for, as set
 };
 

@@ -60,12 +60,6 @@ bool pointsAtSettings(uint32_t s)
     return kind == StatusKind::LinkSettings || kind == StatusKind::PortAccess;
 }
 
-// An IPv6 address in brackets, so that its port stands apart: "[::1]:10000".
-std::string hostForDisplay(const std::string& host)
-{
-    return host.find(':') != std::string::npos && host.front() != '[' ? "[" + host + "]" : host;
-}
-
 } // namespace
 
 std::string PanelLink::describe(const PortSettings& port, CHECKSUM_TYPE checksum, uint16_t address) const
@@ -98,8 +92,13 @@ std::string PanelLink::describeSettings() const
 std::string PanelLink::statusText(uint32_t s) const
 {
     std::string text = statusMessage(s);
-    if (s == status::kPortConflict && !m_targetLock.failure().empty())
-        return text + "\n" + m_targetLock.failure();
+    if (s == status::kPortConflict) {
+        // The lock of the target the operation used: a TCP panel's or a serial device's.
+        const std::string& refusal
+            = m_usedPort.port == kLinkPortEthernet ? m_peerLocks.failure() : m_targetLock.failure();
+        if (!refusal.empty())
+            return text + "\n" + refusal;
+    }
     if (text.empty())
         return text;
     // A refusal proves the line works, whatever the status (a refusal with error 0 is a wrong

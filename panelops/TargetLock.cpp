@@ -61,7 +61,7 @@ std::string tcpTarget(const std::string& host, uint16_t port)
     return "tcp " + host + ":" + std::to_string(port);
 }
 
-bool TargetLock::acquire(const std::string& target)
+bool TargetLock::acquire(const std::string& target, const std::string& shownAs)
 {
     release();
     m_failure.clear();
@@ -75,7 +75,7 @@ bool TargetLock::acquire(const std::string& target)
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const std::string holder = errno == EWOULDBLOCK ? holderOf(fd) : std::string();
         ::close(fd);
-        const std::string what = target.substr(target.find(' ') + 1);
+        const std::string what = shownAs.empty() ? target.substr(target.find(' ') + 1) : shownAs;
         m_failure = "The panel at " + what + " is in use by another operation on this computer" + holder
             + ". Wait until it ends, then try again.";
         return false;

@@ -22,9 +22,10 @@ public:
     TargetLock& operator=(const TargetLock&) = delete;
 
     // Takes the lock of `target` ("tcp 127.0.0.1:10000", "serial /dev/ttyUSB0"). False when
-    // another operation holds it (failure() then says so, naming the holder's process); a lock
-    // file that cannot be made at all does not stop the operation.
-    bool acquire(const std::string& target);
+    // another operation holds it - in another process or in this one (failure() then says so,
+    // naming the panel as `shownAs`, by default the target without its kind, and the holder's
+    // process); a lock file that cannot be made at all does not stop the operation.
+    bool acquire(const std::string& target, const std::string& shownAs = {});
     void release();
     // The target whose lock is held; empty when none is.
     const std::string& target() const { return m_target; }
@@ -39,6 +40,8 @@ private:
 // The target of a serial device, named by its real path so that every alias of one port (a
 // /dev/serial/by-id link) shares its lock.
 std::string serialTarget(const std::string& device);
+// A TCP target as set (host as spelled); the lock itself is taken on what the host resolves to
+// (PeerLocks).
 std::string tcpTarget(const std::string& host, uint16_t port);
 
 } // namespace qvr

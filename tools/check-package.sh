@@ -50,6 +50,8 @@ for file in "$bin"/* "$root"/usr/lib/qvrpro/*.so* "$root"/usr/lib/qvrpro/drivers
   ! ldd "$file" | grep -q "not found" || { ldd "$file" >&2; fail "$file: a library is not found"; }
   ! ldd "$file" | grep -q "$build" || fail "$file: uses a library of the build tree"
 done
+# No installed file looks for libraries in the current directory.
+python3 tools/check-runpath.py "$root/usr" || fail "a search path of the package is empty or relative"
 # qvrctl starts without Qt Gui (scripts run it often); only `qvrctl print` loads it, through the
 # print module the package puts beside it.
 ldd "$bin/qvrctl" >"$work/ldd.log"

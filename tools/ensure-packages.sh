@@ -8,7 +8,7 @@ packages=(
   cmake g++ ninja-build pkg-config ccache
   nlohmann-json3-dev libcli11-dev libfmt-dev libpng-dev
   rapidjson-dev
-  libxlsxwriter-dev liborcus-dev libfreexl-dev
+  libxlsxwriter-dev zlib1g-dev libexpat1-dev libfreexl-dev
   # PLC driver dialogs (Qt Widgets); the manuals as HTML for Help
   qt6-base-dev cmark cmark-gfm
   # the desktop program and its printouts

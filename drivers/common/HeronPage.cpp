@@ -57,12 +57,19 @@ bool HeronPage::isEnabled(size_t field, bool isQVRD) const
 
 void HeronPage::onChanged(size_t field)
 {
-    // Ticking a global data box starts its table offset at 0. Opening the dialog keeps the
-    // stored offset, so that OK without a change writes back what was there.
+    // Ticking a global data box starts its table offset at 0.
     if (is(field, &R::receiveGlobal) && record.receiveGlobal)
         record.outputTableOffset = 0;
     if (is(field, &R::sendGlobal) && record.sendGlobal)
         record.inputTableOffset = 0;
+}
+
+void HeronPage::onOpened()
+{
+    // The same rule runs when the dialog opens, Receive first, then Send: a ticked box shows its
+    // offset as 0 whatever the block held, and OK stores that 0.
+    onChanged(*find("Receive Global Data"));
+    onChanged(*find("Send Global Data"));
 }
 
 } // namespace qvr::plc

@@ -21,6 +21,7 @@ public:
 
 protected:
     void onChanged(size_t field) override;
+    void onOpened() override;
 };
 
 } // namespace qvr::plc

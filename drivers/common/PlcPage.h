@@ -32,6 +32,7 @@ public:
     {
         decode(set);
         normalize(isQVRD);
+        onOpened();
     }
     // A value was changed by the user: its own rule, then the rules that hold at all times.
     void change(size_t field, int value, bool isQVRD)
@@ -57,6 +58,8 @@ protected:
     virtual void normalize(bool isQVRD) = 0;
     // The rule of a click or a selection change, before normalize().
     virtual void onChanged(size_t /*field*/) { }
+    // Rules that run once when the dialog opens, after normalize().
+    virtual void onOpened() { }
     virtual std::optional<PlcFieldError> validateRules() const { return std::nullopt; }
 };
 

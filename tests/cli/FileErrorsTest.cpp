@@ -57,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Cli, FileErrors,
         FileErrorCase {
             "JsonFromAFolder", {"from-json", "DIR", "DIR/out.qvr"}, "Unable to read DIR: is a folder\n"},
         FileErrorCase {"MesMissing", {"import-q7t31", "DIR/NONE.MES", "DIR/out.qvr"},
-            "ERR_Q7T31_06:  Unable to open Q7T31 file name.\nDIR/NONE.MES: no such file\n"},
+            "ERR_Q7T31_06:  Unable to open Q7T31 file name.\nDIR/NONE.MES: no such file\nnothing saved\n"},
         FileErrorCase {"MesIsAFolder", {"import-q7t31", "DIR", "DIR/out.qvr"},
-            "ERR_Q7T31_06:  Unable to open Q7T31 file name.\nDIR: is a folder\n"},
+            "ERR_Q7T31_06:  Unable to open Q7T31 file name.\nDIR: is a folder\nnothing saved\n"},
         FileErrorCase {"OutputFolderMissing", {"new", "DIR/none/plant.qvr"},
             "DIR/none/plant.qvr could not be created. \nCheck the read/write attributes of this file\n"
             "DIR/none/plant.qvr: no such folder\n"}),

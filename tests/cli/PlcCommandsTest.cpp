@@ -73,6 +73,36 @@ TEST(QvrctlPlc, ShowSetAndDefaults)
         EXPECT_EQ(block[offset], 0) << "offset " << offset;
 }
 
+// A Modbus Plus block with both global data boxes ticked and offsets 5 and 7 stored: the dialog
+// opens with both offsets at 0, so show gives 0 and any set stores 0 at offsets 27 and 61.
+TEST(QvrctlPlc, TickedGlobalDataShowsAndStoresOffsetZero)
+{
+    const std::string project = newProject("mbp-offsets", "8:0");
+    const std::string stored = std::string("00000000C0000000000000000000000000000000000000000000000500000000")
+        + "0000000000000000000000000000000000000000000000000100000100070000";
+    ASSERT_EQ(stored.size(), 128u);
+    json document = json::parse(runQvrctl({"to-json", project}).out);
+    document["system_attributes"] = stored;
+    const std::string jsonPath = project + ".json";
+    std::ofstream(jsonPath) << document.dump();
+    ASSERT_EQ(runQvrctl({"from-json", jsonPath, project, "--yes"}).exitCode, 0);
+    ASSERT_EQ(blockOf(project)[27], 5);
+    ASSERT_EQ(blockOf(project)[61], 7);
+
+    const ProgramResult shown = runQvrctl({"plc", "show", project, "--json"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    const json fields = json::parse(shown.out)["fields"];
+    EXPECT_EQ(fields["Output Table Offset"], 0);
+    EXPECT_EQ(fields["Input Table Offset"], 0);
+
+    ASSERT_EQ(runQvrctl({"plc", "set", project, "MB+ Address Byte 1 (0-255)=9"}).exitCode, 0);
+    const auto block = blockOf(project);
+    EXPECT_EQ(block[13], 9);
+    EXPECT_EQ(block[27], 0);
+    EXPECT_EQ(block[61], 0);
+    EXPECT_EQ(block[4], 0xC0); // both boxes still ticked
+}
+
 TEST(QvrctlPlc, RefusalsLeaveTheProjectUnchanged)
 {
     const std::string project = newProject("genius", "10:0");

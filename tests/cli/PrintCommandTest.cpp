@@ -75,7 +75,7 @@ TEST(PrintCommandTest, FailsClearlyWhenItsPrintModuleCannotBeUsed)
     const std::vector<Case> cases {
         {"missing", {}, false, "Cannot print: the print module of qvrctl could not be loaded", 1},
         {"not a library", {}, true, "Cannot print: the print module of qvrctl could not be loaded", 1},
-        {"another library", binDir() / "../lib/libqvrpanel.so.1", false,
+        {"another library", binDir() / "../lib/qvrpro/libqvrpanel.so.1", false,
             "is not the print module of this qvrctl (it lacks qvrPrintoutPdfV1)", 1},
         {"its own module beside the copy", builtModule, false, "", 0},
     };
@@ -89,6 +89,11 @@ TEST(PrintCommandTest, FailsClearlyWhenItsPrintModuleCannotBeUsed)
         fs::create_directories(root / "bin");
         fs::create_directories(root / "lib/qvrpro/modules");
         fs::copy_file(binDir() / "qvrctl", root / "bin/qvrctl");
+        // Its libraries where it looks for them, beside the module's folder (as installed).
+        for (const auto& entry : fs::directory_iterator(binDir() / "../lib/qvrpro")) {
+            if (entry.is_regular_file() && entry.path().filename().string().starts_with("lib"))
+                fs::copy_file(entry.path(), root / "lib/qvrpro" / entry.path().filename());
+        }
         const fs::path module = root / "lib/qvrpro/modules/qvrctl-print.so";
         if (!c.plant.empty())
             fs::copy_file(c.plant, module);

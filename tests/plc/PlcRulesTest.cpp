@@ -71,8 +71,9 @@ TEST(PlcRules, HeronGlobalDataOffsets)
             .data(),
         false);
     PlcPage& page = editor.page();
-    // Opening keeps the stored offset; ticking a box starts its offset at 0.
-    EXPECT_EQ(valueOf(page, "Output Table Offset"), 9);
+    // Opening with the box ticked shows offset 0 whatever the block held; ticking a box starts
+    // its offset at 0.
+    EXPECT_EQ(valueOf(page, "Output Table Offset"), 0);
     EXPECT_TRUE(enabled(page, "Output Table Offset", false));
     EXPECT_FALSE(enabled(page, "Input Table Offset", false));
     EXPECT_TRUE(editor.set("Input Table Offset", "4")); // disabled: refused

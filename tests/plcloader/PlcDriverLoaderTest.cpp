@@ -56,6 +56,54 @@ TEST(PlcDriverLoader, LibraryLackingAFunctionIsSkipped)
     EXPECT_EQ(attributes.plcByte13, 0xB2);
 }
 
+// Libraries in the driver folder that cannot be used are skipped and named with the reason; a file
+// cut short is refused before the loader maps it (it would end the program with SIGBUS).
+TEST(PlcDriverLoader, UnusableLibrariesAreNamedWithTheReason)
+{
+    const fs::path dir = test::scratchDir("plc-unusable");
+    const fs::path whole = testDrivers("twins") / "aaa.so";
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a-cut-headers.so", bytes.substr(0, 40), "it is too short to be a shared library"},
+        {"b-cut-segments.so", bytes.substr(0, bytes.size() / 2), "it is cut short or damaged"},
+        {"c-text.so", std::string(200, 'x'), "it is not an ELF shared library"},
+        {"d-no-dialog.so", {}, "it is not a PLC driver: it lacks DisplaySystemAttribDialog"},
+    };
+    for (const Case& c : cases) {
+        if (c.bytes.empty())
+            fs::copy_file(
+                testDrivers("partial") / "aaa.so", dir / c.file, fs::copy_options::overwrite_existing);
+        else
+            std::ofstream(dir / c.file, std::ios::binary) << c.bytes;
+    }
+    const PlcDriverLoader loader({dir});
+    ScriptedPrompt prompt;
+    CSystemAttributes attributes;
+    EXPECT_FALSE(loader.ApplyPlcDefaults(master(1, 5), attributes, prompt));
+    ASSERT_EQ(loader.unusable().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string expected = (dir / cases[i].file).string() + ": " + cases[i].reason;
+        EXPECT_TRUE(loader.unusable()[i].starts_with(expected)) << loader.unusable()[i];
+    }
+    // A library the loader itself refuses: its own words.
+    std::ofstream(dir / "e-elf-of-nothing.so", std::ios::binary)
+        << bytes.substr(0, 64) + std::string(bytes.size() - 64, '\0');
+    EXPECT_FALSE(loader.HasDriver(master(1, 5)));
+    EXPECT_EQ(loader.unusable().size(), std::size(cases) + 1);
+
+    CQVRProApp app;
+    const std::string text = NoPlcDriverText(app, loader);
+    EXPECT_NE(text.find("\nSkipped " + (dir / "d-no-dialog.so").string() + ": it is not a PLC driver"),
+        std::string::npos)
+        << text;
+}
+
 TEST(PlcDriverLoader, NothingMatchesOrNothingToLoad)
 {
     // No driver for the codes, a file that is no library, a master without PLC interface.

@@ -130,7 +130,8 @@ TEST(Workbook, AWorkbookOfAnIndependentWriterImportsWithTheCellRules)
     EXPECT_TRUE(result.report.empty()) << result.report.text();
     const CMessage* m = app.GetImportBuffer().PeekByNumber(12);
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->GetText(), "HELLO\xFF");
+    // The MESSAGE cell keeps its blanks (they centre a message); the other cells are trimmed.
+    EXPECT_EQ(m->GetText(), "  HELLO  \xFF");
     EXPECT_FALSE(m->GetAttributes().GetClearDisplay());
     EXPECT_FALSE(m->GetAttributes().GetScrollLeft());
     EXPECT_EQ(m->GetAttributes().GetBottomLine(), 3);
