@@ -1,5 +1,6 @@
 #include "app/ReadProjectDialog.h"
 
+#include "app/FileNameText.h"
 #include "document/ProjectFileNames.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
@@ -31,7 +32,7 @@ ReadProjectDialog::ReadProjectDialog(CQVRProApp& app, PanelLink& link, IUserProm
     qvr::help::attachHelp(this, nullptr, qvr::help::kReadFromPanel);
     topArea().addWidget(fields);
 
-    QString folder = QString::fromLocal8Bit(app.GetFolder());
+    QString folder = fromFileName(app.GetFolder());
     if (folder.isEmpty())
         folder = QDir::currentPath() + QLatin1Char('/');
     m_ui->projectDirectory->setText(folder);

@@ -5,6 +5,7 @@
 #include "drivers/common/PlcDrivers.h"
 #include "help/HelpTopics.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -138,6 +139,38 @@ private slots:
         // The dialog's help closed with it; the program's stays.
         QCOMPARE(openHelpWindows(), QList<HelpWindow*> {main});
         main->close();
+    }
+
+    void closesFromTheKeyboardAndIsAWindowToScreenReaders()
+    {
+        for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            qvr::help::showHelp(QString::fromLatin1(qvr::help::kTimeOfDay), nullptr);
+            HelpWindow* window = openHelpWindows().value(0);
+            QVERIFY(window != nullptr);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(window);
+            QCOMPARE(reader->role(), QAccessible::Window);
+            QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("QVRPro Help"));
+            // From inside the page, where the reader's focus is.
+            window->browser()->setFocus();
+            QTest::keySequence(window, key);
+            QTRY_VERIFY2(openHelpWindows().isEmpty(), qPrintable(key.toString()));
+        }
+    }
+
+    void doesNotKeepTheProgramRunningAfterItsWindowsClose()
+    {
+        QWidget programWindow;
+        programWindow.show();
+        qvr::help::showHelp(QString::fromLatin1(qvr::help::kTimeOfDay), nullptr);
+        QCOMPARE(openHelpWindows().size(), 1);
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        QApplication::setQuitOnLastWindowClosed(false);
+        programWindow.close();
+        // The help window is still open, yet the program's last window has closed.
+        QCOMPARE(openHelpWindows().size(), 1);
+        QCOMPARE(lastClosed.size(), 1);
+        openHelpWindows().value(0)->close();
     }
 };
 
