@@ -68,10 +68,11 @@ QList<Section> sectionsWith(const QTextDocument& document, const QString& query)
     return found;
 }
 
+// A closed help window is on its way out (deleted on close): a new one takes its place.
 QWidget* helpWindowIn(const QList<QWidget*>& widgets)
 {
     for (QWidget* widget : widgets) {
-        if (widget->objectName() == QLatin1String(kWindowName))
+        if (widget->objectName() == QLatin1String(kWindowName) && widget->isVisible())
             return widget;
     }
     return nullptr;

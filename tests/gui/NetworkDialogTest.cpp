@@ -7,9 +7,10 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -192,14 +193,17 @@ private slots:
                 line->clear();
             else
                 qobject_cast<QPlainTextEdit*>(field)->clear();
-            QTest::keyClicks(typedInto, QStringLiteral("Presse Süd €"));
+            for (const QChar c : QStringLiteral("Presse Süd €")) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(typedInto, &press);
+            }
             QCOMPARE(textOf(field), QStringLiteral("Presse Süd "));
             QVERIFY2(lastLatin1Refusal(*field)
                     == QStringLiteral("'€' is not a character the project file can hold"),
                 qPrintable(where));
 
             // A paste is refused whole, naming the character (one beyond U+FFFF whole too).
-            QGuiApplication::clipboard()->setText(QStringLiteral("Nord \U0001F600"));
+            QApplication::clipboard()->setText(QStringLiteral("Nord \U0001F600"));
             if (auto* line = qobject_cast<QLineEdit*>(typedInto))
                 line->paste();
             else

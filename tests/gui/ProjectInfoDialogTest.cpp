@@ -5,7 +5,9 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +46,11 @@ private:
         QLineEdit* edit = child<QComboBox>(dialog, "projectName")->lineEdit();
         edit->setFocus();
         edit->clear();
-        QTest::keyClicks(edit, name);
+        // One key per character, accented ones too (keyClicks takes ASCII only).
+        for (const QChar c : name) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
     }
 
 private slots:

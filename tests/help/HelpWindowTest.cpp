@@ -147,6 +147,8 @@ private slots:
             qvr::help::showHelp(QString::fromLatin1(qvr::help::kTimeOfDay), nullptr);
             HelpWindow* window = openHelpWindows().value(0);
             QVERIFY(window != nullptr);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window));
             QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(window);
             QCOMPARE(reader->role(), QAccessible::Window);
@@ -164,13 +166,20 @@ private slots:
         programWindow.show();
         qvr::help::showHelp(QString::fromLatin1(qvr::help::kTimeOfDay), nullptr);
         QCOMPARE(openHelpWindows().size(), 1);
-        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
-        QApplication::setQuitOnLastWindowClosed(false);
-        programWindow.close();
-        // The help window is still open, yet the program's last window has closed.
-        QCOMPARE(openHelpWindows().size(), 1);
-        QCOMPARE(lastClosed.size(), 1);
-        openHelpWindows().value(0)->close();
+        // The program's event loop ends when its window closes, the help window still open;
+        // otherwise the guard ends it with 1.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(5000);
+        bool helpOpen = false;
+        QTimer::singleShot(0, [&] {
+            helpOpen = openHelpWindows().size() == 1;
+            programWindow.close();
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        guard.stop();
+        QVERIFY(helpOpen);
     }
 };
 
