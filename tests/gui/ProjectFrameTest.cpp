@@ -9,12 +9,12 @@
 #include "app/ProjectInfoDialog.h"
 #include "app/TodDialog.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ModalAnswer.h"
 #include "tests/gui/ProjectFixtures.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,42 +30,6 @@ using qvr::PromptAnswer;
 using guitest::child;
 
 namespace {
-
-constexpr int kModalDeadlineMs = 10000;
-
-// Answers the first modal window of type T that opens: polls for it, runs `answer` on it
-// (which must close it), and at the deadline closes whatever modal window is up and says
-// what it was, so that a test never waits on an unanswered window.
-template<typename T> std::shared_ptr<QString> answerModal(std::function<void(T&)> answer)
-{
-    auto failure = std::make_shared<QString>();
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* window = qobject_cast<T*>(modal)) {
-            timer->stop();
-            timer->deleteLater();
-            answer(*window);
-            if (window->isVisible()) {
-                *failure = QStringLiteral("the answer left the window open");
-                window->close();
-            }
-            return;
-        }
-        if (clock->elapsed() > kModalDeadlineMs) {
-            timer->stop();
-            timer->deleteLater();
-            *failure = QStringLiteral("no such window; up instead: %1")
-                           .arg(modal ? modal->windowTitle() : QStringLiteral("nothing"));
-            if (modal)
-                modal->close();
-        }
-    });
-    timer->start(10);
-    return failure;
-}
 
 QByteArray bytesOf(const std::filesystem::path& file)
 {
@@ -120,7 +84,7 @@ private slots:
         DesktopApp desktop(*store, DesktopOptions {}, &prompt);
         QString beforeAny, afterLoad, masterAfterChange;
         bool markedAfterLoad = true;
-        const auto failure = answerModal<ProjectInfoDialog>([&](ProjectInfoDialog& dialog) {
+        guitest::WhenModal<ProjectInfoDialog> info([&](ProjectInfoDialog& dialog) {
             beforeAny = desktop.frame().windowTitle();
             QTest::mouseClick(child<QPushButton>(dialog, "createEdit"), Qt::LeftButton);
             auto* names = child<QComboBox>(dialog, "projectName");
@@ -135,7 +99,7 @@ private slots:
             QTest::mouseClick(child<QPushButton>(dialog, "continueButton"), Qt::LeftButton);
         });
         QVERIFY(desktop.start());
-        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+        QCOMPARE(info.answered(), 1);
         QCOMPARE(beforeAny, QStringLiteral("QVRPro[*]"));
         QCOMPARE(afterLoad, QStringLiteral("QVRPro - [plant.qvr][*]"));
         QVERIFY(!markedAfterLoad);
@@ -164,25 +128,25 @@ private slots:
         const QByteArray saved = bytesOf(file);
         auto desktop = startWith(file);
         QString shownDefault = QStringLiteral("not shown");
-        auto failure = answerModal<TodDialog>([&](TodDialog& dialog) {
+        guitest::WhenModal<TodDialog> untouched([&](TodDialog& dialog) {
             shownDefault = child<QLineEdit>(dialog, "defaultMessage")->text();
             guitest::screenshot(dialog, QStringLiteral("time-of-day-no-default"));
             QTest::mouseClick(child<QPushButton>(dialog, "ok"), Qt::LeftButton);
         });
         desktop->frame().action(Command::TimeOfDay)->trigger();
-        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+        QCOMPARE(untouched.answered(), 1);
         QCOMPARE(shownDefault, QString());
         QVERIFY(!desktop->frame().isWindowModified());
         desktop->frame().action(Command::Save)->trigger();
         QCOMPARE(bytesOf(file), saved);
 
         // A real change marks the project unsaved.
-        failure = answerModal<TodDialog>([&](TodDialog& dialog) {
+        guitest::WhenModal<TodDialog> changed([&](TodDialog& dialog) {
             child<QLineEdit>(dialog, "defaultMessage")->setText(QStringLiteral("5"));
             QTest::mouseClick(child<QPushButton>(dialog, "ok"), Qt::LeftButton);
         });
         desktop->frame().action(Command::TimeOfDay)->trigger();
-        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+        QCOMPARE(changed.answered(), 1);
         QVERIFY(desktop->project().GetTodMessages().IsDefaultMessageEnabled());
         QCOMPARE(desktop->project().GetTodMessages().GetDefaultMessageNumber(), uint16_t(5));
         QVERIFY(desktop->frame().isWindowModified());
