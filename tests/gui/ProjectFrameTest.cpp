@@ -31,10 +31,15 @@ using guitest::child;
 
 namespace {
 
-QByteArray bytesOf(const std::filesystem::path& file)
+// The project file after its header section (type, length, then the header with the time of
+// the save, which every save renews): the project's content.
+QByteArray contentOf(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+    const QByteArray bytes = QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+    if (bytes.size() < 2)
+        return bytes;
+    return bytes.mid(2 + static_cast<unsigned char>(bytes[1]));
 }
 
 } // namespace
@@ -125,7 +130,7 @@ private slots:
     void timeOfDayConfirmedUntouchedChangesNothing()
     {
         const auto file = guitest::savedProject(folder, "plant.qvr", [](CQVRProApp&) {});
-        const QByteArray saved = bytesOf(file);
+        const QByteArray saved = contentOf(file);
         auto desktop = startWith(file);
         QString shownDefault = QStringLiteral("not shown");
         guitest::WhenModal<TodDialog> untouched([&](TodDialog& dialog) {
@@ -138,7 +143,7 @@ private slots:
         QCOMPARE(shownDefault, QString());
         QVERIFY(!desktop->frame().isWindowModified());
         desktop->frame().action(Command::Save)->trigger();
-        QCOMPARE(bytesOf(file), saved);
+        QCOMPARE(contentOf(file), saved);
 
         // A real change marks the project unsaved.
         guitest::WhenModal<TodDialog> changed([&](TodDialog& dialog) {
@@ -152,7 +157,7 @@ private slots:
         QVERIFY(desktop->frame().isWindowModified());
         desktop->frame().action(Command::Save)->trigger();
         QVERIFY(!desktop->frame().isWindowModified());
-        QVERIFY(bytesOf(file) != saved);
+        QVERIFY(contentOf(file) != saved);
     }
 
     void theEditorsCapacityLinesAreHeardWithTheirValues()
