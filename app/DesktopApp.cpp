@@ -380,7 +380,7 @@ WindowPlacement DesktopApp::currentPlacement() const
     return p;
 }
 
-void DesktopApp::storeSettings()
+bool DesktopApp::storeSettings()
 {
     m_settings.placement = currentPlacement();
     m_settings.projectFolder = m_project.GetFolder();
@@ -388,7 +388,13 @@ void DesktopApp::storeSettings()
     if (!m_linkOverride)
         m_settings.com = m_link.comSettings();
     saveAppSettings(m_store, m_settings, m_project.GetSystemAttributes(), LocalDateTime::now());
-    m_store.sync();
+    if (m_store.sync() == QSettings::NoError)
+        return true;
+    m_prompt.Error(tr("The settings could not be written to %1.\nThey are used until QVRPro ends; check that "
+                      "the file and its folder can be written.")
+                       .arg(m_store.fileName())
+                       .toStdString());
+    return false;
 }
 
 void DesktopApp::showPreview(std::optional<uint16_t> number, bool show)
@@ -664,7 +670,10 @@ void DesktopApp::communicationSetup()
         dialog.setNote(tr("This run uses the link given with --link %1: changes here last until QVRPro "
                           "ends and are not saved.")
                            .arg(QString::fromStdString(*m_options.link)));
-    dialog.exec();
+    // What the user confirmed is written at once, as a whole, so that qvrctl and a second
+    // window read the same link from this moment on - not only after this window closes.
+    if (dialog.exec() == QDialog::Accepted && !m_linkOverride)
+        storeSettings();
 }
 
 void DesktopApp::transferToMaster()
