@@ -5,17 +5,17 @@
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
 #include "linkcomm/LinkEnums.h"
+#include "panelops/PanelCommands.h"
 #include "panelops/StatusId.h"
 #include "ui_CommunicationSetupDialog.h"
 
 #include <QCoreApplication>
 #include <QFileSystemWatcher>
+#include <QPointer>
 
 using namespace qvr;
 
 namespace {
-
-constexpr uint8_t kStatusIdCode = 0x12;
 
 // Nothing of the test is shown in boxes: its one line says it all.
 class SilentPrompt final : public IUserPrompt {
@@ -332,22 +332,24 @@ void CommunicationSetupDialog::testConnection()
         focusField(checked.focus);
         return;
     }
+    // The button is disabled while the test runs, which moves the focus away from it (to the
+    // next button, where a following Enter would press that one): it goes back where it was.
+    const QPointer<QWidget> focused = focusWidget();
     m_ui->testConnection->setEnabled(false);
     m_ui->testResult->setText(tr("Asking the panel for its Status ID..."));
     m_testing = true;
     m_cancelTest = false;
     TestProgress progress(m_cancelTest);
-    trial.setPrompt(&silent);
-    trial.attachProgress(&progress);
-    std::array<uint8_t, kStatusIdBytes> reply {};
-    uint32_t received = 0;
-    const uint32_t status
-        = trial.runRequestQuiet(kStatusIdCode, false, nullptr, 0, reply.data(), reply.size(), &received);
-    trial.detachProgress();
+    // The Status ID read of the Panel menu, on the trial link and without any box.
+    const CommandResult<StatusId> answer = PanelCommands(trial, silent, progress).readStatusId();
     m_testing = false;
+    m_ui->testConnection->setEnabled(true);
+    if (focused != nullptr)
+        focused->setFocus(Qt::OtherFocusReason);
+    const uint32_t status = answer.status;
     const QString settings = QString::fromStdString(trial.describeSettings());
-    if (status == 0 && received >= kStatusIdBytes) {
-        const StatusIdTexts id = statusIdTexts(StatusId::decode(reply));
+    if (answer.ok()) {
+        const StatusIdTexts id = statusIdTexts(answer.value);
         m_ui->testResult->setText(
             tr("The panel answered (%1 revision %2, %3 messages) on %4.")
                 .arg(QString::fromStdString(id.deviceType.empty() ? "panel" : id.deviceType),
@@ -363,7 +365,6 @@ void CommunicationSetupDialog::testConnection()
         else
             m_ui->testResult->setText(tr("No answer: %1 Tried %2.").arg(why.trimmed(), settings));
     }
-    m_ui->testConnection->setEnabled(true);
 }
 
 QPushButton& CommunicationSetupDialog::findPanelButton()

@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/CommunicationSetupDialog.h"
 #include "app/ComparePanelDialog.h"
+#include "app/FileNameText.h"
 #include "app/FindDialog.h"
 #include "app/FrameMonitorWindow.h"
 #include "app/Latin1Text.h"
@@ -257,7 +258,7 @@ bool DesktopApp::openNamedProject(const std::filesystem::path& file)
     }
     m_progress.finish();
     // Not fatal: the user is told and chooses a project in the project-information dialog.
-    m_prompt.Info(m_project.GetLastError() + "\n" + file.string());
+    m_prompt.Info(m_project.GetLastError() + "\n" + fileNameInPromptText(file.string()));
     m_project.SetFileName({});
     m_project.SetFolder(previousFolder);
     return false;
@@ -277,6 +278,12 @@ bool DesktopApp::openProject(bool atStartUp)
     hooks.networkDesign = [this] { networkDesign(); };
     hooks.readFromPanel = [this] { return readFromPanel(); };
     ProjectInfoDialog dialog(m_project, m_prompt, m_progress, m_plcDrivers, std::move(hooks), m_frame.get());
+    // The window behind follows each choice made in the dialog, not only Continue.
+    connect(&dialog, &ProjectInfoDialog::projectReplaced, this, [this] {
+        m_edits->startProject();
+        refreshViews();
+    });
+    connect(&dialog, &ProjectInfoDialog::masterChanged, this, &DesktopApp::refreshViews);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     m_progress.finish();
     if (!accepted)
@@ -329,8 +336,8 @@ void DesktopApp::fileOpen()
 
 bool DesktopApp::closeFrame()
 {
-    const std::string question = std::string(projectfile::texts::kSaveCurrentPrefix) + m_project.GetFileName()
-        + projectfile::texts::kSaveCurrentSuffix;
+    const std::string question = std::string(projectfile::texts::kSaveCurrentPrefix)
+        + fileNameInPromptText(m_project.GetFileName()) + projectfile::texts::kSaveCurrentSuffix;
     const PromptAnswer answer = m_prompt.AskYesNoCancel(question);
     if (answer == PromptAnswer::Cancel)
         return false;
@@ -373,7 +380,7 @@ WindowPlacement DesktopApp::currentPlacement() const
     return p;
 }
 
-void DesktopApp::storeSettings()
+bool DesktopApp::storeSettings()
 {
     m_settings.placement = currentPlacement();
     m_settings.projectFolder = m_project.GetFolder();
@@ -381,7 +388,13 @@ void DesktopApp::storeSettings()
     if (!m_linkOverride)
         m_settings.com = m_link.comSettings();
     saveAppSettings(m_store, m_settings, m_project.GetSystemAttributes(), LocalDateTime::now());
-    m_store.sync();
+    if (m_store.sync() == QSettings::NoError)
+        return true;
+    m_prompt.Error(tr("The settings could not be written to %1.\nThey are used until QVRPro ends; check that "
+                      "the file and its folder can be written.")
+                       .arg(m_store.fileName())
+                       .toStdString());
+    return false;
 }
 
 void DesktopApp::showPreview(std::optional<uint16_t> number, bool show)
@@ -480,7 +493,7 @@ bool DesktopApp::storeMessage(const CMessage& message)
 
 void DesktopApp::updateTitle()
 {
-    m_frame->setProjectTitle(fromLatin1(m_project.GetFileName()));
+    m_frame->setProjectTitle(fromFileName(m_project.GetFileName()));
 }
 
 void DesktopApp::refreshViews()
@@ -488,15 +501,16 @@ void DesktopApp::refreshViews()
     updateTitle();
     const CProjectHeader& header = m_project.GetHeader();
     const std::string master = masterNameOf(header);
-    const QString summary = tr("Project: %1\nFolder: %2\nQVR Master: %3   PLC: %4\nMessages: %5   "
-                               "Groups: %6   Units: %7   Time of day messages: %8")
-                                .arg(fromLatin1(m_project.GetFileName()), fromLatin1(m_project.GetFolder()),
-                                    fromLatin1(master.empty() ? std::string("?") : master),
-                                    fromLatin1(MasterPlcName(m_project)))
-                                .arg(m_project.GetMessages().GetCount())
-                                .arg(m_project.GetNetwork().CountGroups())
-                                .arg(m_project.GetNetwork().CountUnits())
-                                .arg(m_project.GetTodMessages().GetCount());
+    const QString summary
+        = tr("Project: %1\nFolder: %2\nQVR Master: %3   PLC: %4\nMessages: %5   "
+             "Groups: %6   Units: %7   Time of day messages: %8")
+              .arg(fromFileName(m_project.GetFileName()), fromFileName(m_project.GetFolder()),
+                  fromLatin1(master.empty() ? std::string("?") : master),
+                  fromLatin1(MasterPlcName(m_project)))
+              .arg(m_project.GetMessages().GetCount())
+              .arg(m_project.GetNetwork().CountGroups())
+              .arg(m_project.GetNetwork().CountUnits())
+              .arg(m_project.GetTodMessages().GetCount());
     m_frame->showProjectSummary(summary);
     m_messageList->reload();
     m_frame->action(Command::PlcAttributes)->setEnabled(MasterHasPlcInterface(m_project));
@@ -504,15 +518,15 @@ void DesktopApp::refreshViews()
 
 std::optional<std::filesystem::path> DesktopApp::askProjectFile(AskProjectMode mode)
 {
-    const QString folder = fromLatin1(m_project.GetFolder());
+    const QString folder = fromFileName(m_project.GetFolder());
     const QString file = mode == AskProjectMode::Open
         ? QFileDialog::getOpenFileName(m_frame.get(), QStringLiteral("Open QVRPro Project"), folder,
             QStringLiteral("QVRPro Projects (*.qvr *.QVR *.mes *.MES)"))
         : QFileDialog::getSaveFileName(m_frame.get(), QStringLiteral("Save QVRPro Project"),
-            folder + fromLatin1(m_project.GetFileName()), QStringLiteral("QVRPro Projects (*.qvr)"));
+            folder + fromFileName(m_project.GetFileName()), QStringLiteral("QVRPro Projects (*.qvr)"));
     if (file.isEmpty())
         return std::nullopt;
-    std::filesystem::path path = file.toStdString();
+    std::filesystem::path path = toFilePath(file);
     if (mode == AskProjectMode::Save && path.extension().empty())
         path += ".qvr";
     return path;
@@ -520,7 +534,8 @@ std::optional<std::filesystem::path> DesktopApp::askProjectFile(AskProjectMode m
 
 std::optional<std::string> DesktopApp::convertQ7t31(const std::filesystem::path& mesFile)
 {
-    Q7t31ImportDialog dialog(m_project, m_prompt, mesFile, fromLatin1(m_project.GetFolder()), m_frame.get());
+    Q7t31ImportDialog dialog(
+        m_project, m_prompt, mesFile, fromFileName(m_project.GetFolder()), m_frame.get());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return m_project.GetFileName();
@@ -587,11 +602,14 @@ void DesktopApp::connectInterchangeCommands()
 
 void DesktopApp::networkDesign()
 {
+    const CNetwork before = m_project.GetNetwork();
     NetworkDialog dialog(m_project.GetNetwork(), m_prompt, m_frame.get());
     dialog.setPrintHandler([this] { printNetwork(); });
     // As Utilities > Export Network > Excel Format: the same export, with its own window.
     dialog.setExcelHandler([this] { m_interchange->exportTable(TableKind::Network, TableFormat::Workbook); });
     dialog.exec();
+    if (!(m_project.GetNetwork() == before))
+        m_edits->otherPartChanged();
     refreshViews();
 }
 
@@ -603,8 +621,10 @@ void DesktopApp::timeOfDay()
         return message != nullptr ? fromLatin1(storedTextToPlainForm(message->GetText())) : QString();
     };
     TodDialog dialog(edited, m_prompt, messageText, m_frame.get());
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted && !(edited == m_project.GetTodMessages())) {
         m_project.GetTodMessages() = edited;
+        m_edits->otherPartChanged();
+    }
     refreshViews();
 }
 
@@ -612,8 +632,10 @@ void DesktopApp::systemAttributes()
 {
     CSystemAttributes edited = m_project.GetSystemAttributes();
     SystemAttributesSheet sheet(edited, m_prompt, m_frame.get());
-    if (sheet.exec() == QDialog::Accepted)
+    if (sheet.exec() == QDialog::Accepted && !(edited == m_project.GetSystemAttributes())) {
         m_project.GetSystemAttributes() = edited;
+        m_edits->otherPartChanged();
+    }
     m_link.loadLineSettings(m_project.GetSystemAttributes());
 }
 
@@ -648,7 +670,10 @@ void DesktopApp::communicationSetup()
         dialog.setNote(tr("This run uses the link given with --link %1: changes here last until QVRPro "
                           "ends and are not saved.")
                            .arg(QString::fromStdString(*m_options.link)));
-    dialog.exec();
+    // What the user confirmed is written at once, as a whole, so that qvrctl and a second
+    // window read the same link from this moment on - not only after this window closes.
+    if (dialog.exec() == QDialog::Accepted && !m_linkOverride)
+        storeSettings();
 }
 
 void DesktopApp::transferToMaster()

@@ -88,7 +88,8 @@ private:
     void handle(Command id, void (DesktopApp::*slot)());
     void placeWindow();
     qvr::WindowPlacement currentPlacement() const;
-    void storeSettings();
+    // Writes every setting as a whole and syncs the file; a failed write is reported. False then.
+    bool storeSettings();
     void refreshViews();
     void updateTitle();
     // Message Preview / Simulate Messages: opens (show) or hides the modeless preview window.

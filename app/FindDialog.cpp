@@ -109,12 +109,11 @@ std::optional<std::string> FindDialog::replacement()
 {
     const QString text = m_ui->replaceWith->text();
     std::optional<std::string> problem;
-    for (qsizetype i = 0; !problem && i < text.size(); ++i)
-        if (text[i].unicode() > 0xFF) // no Latin-1 byte at all: name it as typed
-            problem = QStringLiteral("position %1: '%2' is not a character the panel can show")
-                          .arg(i + 1)
-                          .arg(text[i])
-                          .toStdString();
+    if (const auto refused = firstNonLatin1(text)) // no Latin-1 byte at all: name it as typed
+        problem = QStringLiteral("position %1: '%2' is not a character the panel can show")
+                      .arg(refused->position + 1)
+                      .arg(refused->character)
+                      .toStdString();
     if (!problem)
         problem = qvr::replacementProblem(toLatin1(text));
     if (problem) {

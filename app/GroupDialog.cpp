@@ -1,5 +1,6 @@
 #include "app/GroupDialog.h"
 
+#include "app/Latin1Field.h"
 #include "app/Latin1Text.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
@@ -20,6 +21,7 @@ GroupDialog::GroupDialog(CNetwork& network, IUserPrompt& prompt, uint16_t number
     m_ui->setupUi(this);
     // F1 anywhere in the window opens its topic of the manual.
     qvr::help::attachHelp(this, nullptr, qvr::help::kNetworkDesign);
+    keepLatin1(*m_ui->name);
     for (int n = 0; n <= 15; ++n)
         m_ui->number->addItem(QString::number(n));
     for (const std::string& name : groupNameChoices(m_network))

@@ -1,5 +1,6 @@
 #include "app/InterchangeCommands.h"
 
+#include "app/FileNameText.h"
 #include "app/ImportReportWindow.h"
 #include "app/Latin1Text.h"
 #include "app/TableProgressWindow.h"
@@ -28,7 +29,7 @@ std::optional<std::filesystem::path> askWithDialog(QWidget* parent, const FileQu
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+    return toFilePath(dialog.selectedFiles().constFirst());
 }
 
 QString text(const char* format, TableKind kind)
@@ -66,7 +67,7 @@ InterchangeCommands::InterchangeCommands(
     , m_refresh(std::move(refresh))
     , m_askFile([parent](const FileQuestion& q) { return askWithDialog(parent, q); })
     , m_openWorkbook([](const std::filesystem::path& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(fromFileName(path.string())));
     })
 {
 }
@@ -88,7 +89,7 @@ TableOutcome InterchangeCommands::exportTable(TableKind kind, TableFormat format
     TableFlowUi ui {m_prompt, window, &window};
     std::optional<std::filesystem::path> chosen;
     const ChooseFile choose
-        = chooser(tableQuestion(kind, format, true, fromLatin1(m_app.GetFolder())), &chosen);
+        = chooser(tableQuestion(kind, format, true, fromFileName(m_app.GetFolder())), &chosen);
     if (format == TableFormat::Csv)
         return exportTableCsv(m_app, kind, choose, ui);
     const TableOutcome outcome = exportTableXlsx(m_app, kind, choose, ui);
@@ -104,7 +105,7 @@ TableImportResult InterchangeCommands::importTable(TableKind kind, TableFormat f
     window.show();
     ImportReportPresenter reports(m_prompt, m_parent);
     TableFlowUi ui {m_prompt, window, &window, &reports};
-    const ChooseFile choose = chooser(tableQuestion(kind, format, false, fromLatin1(m_app.GetFolder())));
+    const ChooseFile choose = chooser(tableQuestion(kind, format, false, fromFileName(m_app.GetFolder())));
     TableImportResult result = format == TableFormat::Csv ? importTableCsv(m_app, kind, choose, ui)
                                                           : importTableWorkbook(m_app, kind, choose, ui);
     if (result.outcome == TableOutcome::Done && m_refresh)
@@ -119,7 +120,7 @@ bool InterchangeCommands::exportQ7t31()
     q.title = QStringLiteral("Save in Q7T31 Project Format");
     q.filter = QStringLiteral("Q7T31 Project (*.MES)");
     q.suffix = QStringLiteral("MES");
-    q.folder = fromLatin1(m_app.GetFolder());
+    q.folder = fromFileName(m_app.GetFolder());
     const std::optional<std::filesystem::path> path = m_askFile(q);
     if (!path || path->empty())
         return false;

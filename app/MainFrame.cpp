@@ -200,8 +200,12 @@ QToolBar* MainFrame::createDataSetBar()
 
 void MainFrame::setProjectTitle(const QString& fileName)
 {
-    // "[*]": the modified mark, shown while the project has unsaved changes.
-    setWindowTitle(QStringLiteral("QVRPro - [%1][*]").arg(fileName));
+    // "[*]": the modified mark, shown while the project has unsaved changes. Before any
+    // project the program's name alone.
+    if (fileName.isEmpty())
+        setWindowTitle(QStringLiteral("QVRPro[*]"));
+    else
+        setWindowTitle(QStringLiteral("QVRPro - [%1][*]").arg(fileName));
 }
 
 void MainFrame::showProjectSummary(const QString& text)

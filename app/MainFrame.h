@@ -23,7 +23,8 @@ public:
     // The seven toolbars in creation order.
     const std::array<QToolBar*, 7>& toolBars() const { return m_toolBars; }
 
-    // "QVRPro - [" + file name + "]", with the modified mark (setWindowModified) after it.
+    // "QVRPro - [" + file name + "]" ("QVRPro" without a name), with the modified mark
+    // (setWindowModified) after it.
     void setProjectTitle(const QString& fileName);
     // The summary in the middle of the window until the message list comes.
     void showProjectSummary(const QString& text);

@@ -59,6 +59,9 @@ public:
     // The project was written to its file: the current step is the clean one. Under another
     // name the history ends there.
     void projectSaved(bool underNewName);
+    // A part of the project outside the message database changed (the time-of-day table, the
+    // network, the system attributes): modified until the next save; the history stays.
+    void otherPartChanged() { setChangedOutside(true); }
 
 signals:
     void modifiedChanged(bool modified);

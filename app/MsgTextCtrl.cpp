@@ -1,5 +1,6 @@
 #include "app/MsgTextCtrl.h"
 
+#include "app/Latin1Text.h"
 #include "message/TextValidation.h"
 
 #include <QFontDatabase>
@@ -38,9 +39,8 @@ EditorFormat fromCharFormat(const QTextCharFormat& chars)
 // Tokens typed out in full ("<HH:MM>") are accepted: the box keeps them as tokens.
 QString problemOf(const QString& text)
 {
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF)
-            return QObject::tr("'%1' is not a character the panel can show").arg(c);
+    if (const auto refused = firstNonLatin1(text))
+        return QObject::tr("'%1' is not a character the panel can show").arg(refused->character);
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalized.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));

@@ -1,6 +1,8 @@
 #include "app/ProjectInfoDialog.h"
 
+#include "app/FileNameText.h"
 #include "app/Latin1Text.h"
+#include "app/ValueLabel.h"
 #include "document/ProjectFileNames.h"
 #include "document/ProjectInfoRules.h"
 #include "document/ProjectPlc.h"
@@ -12,6 +14,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 using namespace qvr;
 
@@ -43,7 +46,7 @@ ProjectInfoDialog::ProjectInfoDialog(CQVRProApp& app, IUserPrompt& prompt, IProg
     for (const std::string& label : memoryChoices())
         m_ui->memory->addItem(fromLatin1(label));
     m_newProject = m_app.GetFileName().empty();
-    fillProjectList(fromLatin1(m_app.GetFileName()));
+    fillProjectList(fromFileName(m_app.GetFileName()));
     showHeader();
     setEditing(false);
 
@@ -95,10 +98,10 @@ void ProjectInfoDialog::setTypedName(const QString& name)
 void ProjectInfoDialog::fillProjectList(const QString& select)
 {
     const QSignalBlocker block(m_ui->projectName);
-    m_ui->folder->setText(fromLatin1(m_app.GetFolder()));
+    m_ui->folder->setText(fromFileName(m_app.GetFolder()));
     m_ui->projectName->clear();
     for (const std::string& name : projectNameChoices(m_app.GetFolder()))
-        m_ui->projectName->addItem(fromLatin1(name));
+        m_ui->projectName->addItem(fromFileName(name));
     m_ui->projectName->setEditText(select);
 }
 
@@ -113,7 +116,7 @@ void ProjectInfoDialog::showHeader()
 
 void ProjectInfoDialog::showPlc()
 {
-    m_ui->plcName->setText(fromLatin1(MasterPlcName(m_app)));
+    showValue(*m_ui->plcName, m_ui->plcLabel->text(), fromLatin1(MasterPlcName(m_app)));
     m_ui->plcAttributes->setEnabled(MasterHasPlcInterface(m_app));
 }
 
@@ -139,35 +142,45 @@ void ProjectInfoDialog::acceptTypedName()
 void ProjectInfoDialog::acceptName(const QString& name)
 {
     m_nameChanged = false;
-    const std::string typed = toLatin1(name);
+    const std::string typed = toFileName(name);
     switch (acceptProjectName(m_app, typed, m_prompt, &m_progress)) {
     case AcceptNameOutcome::Loaded:
         m_newProject = false;
-        setTypedName(fromLatin1(m_app.GetFileName()));
+        setTypedName(fromFileName(m_app.GetFileName()));
         showHeader();
+        emit projectReplaced();
         break;
     case AcceptNameOutcome::Created:
         m_newProject = true;
-        setTypedName(fromLatin1(m_app.GetFileName()));
+        setTypedName(fromFileName(m_app.GetFileName()));
         showHeader();
+        emit projectReplaced();
         break;
     case AcceptNameOutcome::ConvertQ7t31:
         if (m_hooks.convertQ7t31) {
-            const std::filesystem::path mes = m_app.GetFolder() + toLatin1(name.trimmed());
+            const std::filesystem::path mes = m_app.GetFolder() + toFileName(name.trimmed());
             if (const auto converted = m_hooks.convertQ7t31(mes)) {
                 fillProjectList();
-                acceptName(fromLatin1(*converted));
+                acceptName(fromFileName(*converted));
             }
         }
         break;
     case AcceptNameOutcome::InvalidName:
-        m_ui->projectName->setFocus();
-        m_ui->projectName->lineEdit()->selectAll();
+        selectTypedName();
+        // Leaving the field is what accepted the name: once the focus has moved on (and the
+        // field, losing it, has dropped its selection), the field takes it back, selected.
+        QTimer::singleShot(0, this, &ProjectInfoDialog::selectTypedName);
         break;
     case AcceptNameOutcome::LoadFailed:
-        setTypedName(fromLatin1(m_app.GetFileName()));
+        setTypedName(fromFileName(m_app.GetFileName()));
         break;
     }
+}
+
+void ProjectInfoDialog::selectTypedName()
+{
+    m_ui->projectName->setFocus();
+    m_ui->projectName->lineEdit()->selectAll();
 }
 
 void ProjectInfoDialog::onMasterChosen(int index)
@@ -184,6 +197,7 @@ void ProjectInfoDialog::onMasterChosen(int index)
     }
     m_masterIndex = index;
     showPlc();
+    emit masterChanged();
     if (result == MasterChangeResult::DefaultsMissing)
         m_prompt.Warn(NoPlcDriverText(m_app, m_plcDrivers));
 }
@@ -204,8 +218,8 @@ void ProjectInfoDialog::onBrowse()
         return;
     m_app.SetFolder(location->folder);
     setEditing(true);
-    fillProjectList(fromLatin1(location->fileName));
-    acceptName(fromLatin1(location->fileName));
+    fillProjectList(fromFileName(location->fileName));
+    acceptName(fromFileName(location->fileName));
 }
 
 void ProjectInfoDialog::onReadQ7t31()
@@ -227,7 +241,7 @@ void ProjectInfoDialog::onReadFromPanel()
     if (const auto name = m_hooks.readFromPanel()) {
         setEditing(true);
         fillProjectList();
-        acceptName(fromLatin1(*name));
+        acceptName(fromFileName(*name));
     }
 }
 
@@ -236,7 +250,8 @@ void ProjectInfoDialog::onSimulation()
     if (!startSimulationMode(m_app, m_prompt))
         return;
     m_simulation = true;
-    setTypedName(fromLatin1(m_app.GetFileName()));
+    setTypedName(fromFileName(m_app.GetFileName()));
+    emit projectReplaced();
     onContinue();
 }
 
@@ -247,6 +262,7 @@ void ProjectInfoDialog::onClear()
     fillProjectList();
     setTypedName({});
     showHeader();
+    emit projectReplaced();
 }
 
 void ProjectInfoDialog::onContinue()

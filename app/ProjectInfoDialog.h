@@ -46,6 +46,12 @@ public:
     // Exit and Escape ask before the program ends.
     void reject() override;
 
+signals:
+    // Another project is open (loaded, created, cleared): the window behind shows it now.
+    void projectReplaced();
+    // The master model changed (and with it the PLC part of the system attributes).
+    void masterChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -56,6 +62,7 @@ private:
     void setEditing(bool on);
     void acceptTypedName();
     void acceptName(const QString& name);
+    void selectTypedName();
     void onMasterChosen(int index);
     void onPlcAttributes();
     void onBrowse();

@@ -1,6 +1,6 @@
 #include "app/Q7t31ImportDialog.h"
 
-#include "app/Latin1Text.h"
+#include "app/FileNameText.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
 #include "interchange/Q7t31Flows.h"
@@ -113,8 +113,8 @@ QStringList Q7t31ImportDialog::listedProjects() const
 bool Q7t31ImportDialog::read()
 {
     BarProgress progress(*m_ui->bar);
-    const Q7t31ImportRequest request {m_mes, toLatin1(withSlash(m_ui->folder->text().trimmed())),
-        toLatin1(m_ui->projectName->currentText())};
+    const Q7t31ImportRequest request {m_mes, toFileName(withSlash(m_ui->folder->text().trimmed())),
+        toFileName(m_ui->projectName->currentText())};
     m_partial = false;
     m_ui->read->setEnabled(false);
     const bool converted = importQ7t31(m_app, request, m_prompt, &progress, &m_partial);

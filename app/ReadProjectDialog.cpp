@@ -1,9 +1,11 @@
 #include "app/ReadProjectDialog.h"
 
+#include "app/FileNameText.h"
 #include "document/ProjectFileNames.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
 #include "panelops/ReadFromPanel.h"
+#include "panelops/TransferTexts.h"
 
 #include "ui_ReadProjectDialog.h"
 
@@ -12,6 +14,20 @@
 #include <QFileDialog>
 
 using namespace qvr;
+
+namespace {
+
+// How a project whose stored checksum kind is not the panel's goes back to that panel from the
+// window: Communication Setup's OK writes the chosen kind into the project.
+std::string checksumFixInWindow(CHECKSUM_TYPE used)
+{
+    const char* const names[] = {"NONE", "CRC", "XOR"};
+    const char* name = used <= CHECKSUM_XOR ? names[used] : "XOR";
+    return std::string("To send it back to this panel, choose Checksum ") + name
+        + " in Communication Setup before the transfer.";
+}
+
+} // namespace
 
 ReadProjectDialog::ReadProjectDialog(CQVRProApp& app, PanelLink& link, IUserPrompt& prompt,
     TransferModeMemory& memory, std::function<void()> communicationSetup, QWidget* parent)
@@ -31,7 +47,7 @@ ReadProjectDialog::ReadProjectDialog(CQVRProApp& app, PanelLink& link, IUserProm
     qvr::help::attachHelp(this, nullptr, qvr::help::kReadFromPanel);
     topArea().addWidget(fields);
 
-    QString folder = QString::fromLocal8Bit(app.GetFolder());
+    QString folder = fromFileName(app.GetFolder());
     if (folder.isEmpty())
         folder = QDir::currentPath() + QLatin1Char('/');
     m_ui->projectDirectory->setText(folder);
@@ -99,10 +115,24 @@ bool ReadProjectDialog::runOperation()
     options.mode = mode();
     options.stepDone = [this](ReadStep step) { markStep(static_cast<int>(step) - 1); };
     options.incomplete = IncompleteRead::Ask;
+    options.announceSuccess = false; // told once below, with what the user should know about it
     const QByteArray name = m_ui->projectName->currentText().toLatin1();
     const bool succeeded = read.start(
         folder.toStdString(), std::string_view(name.constData(), name.size()), options, &m_memory);
-    if (!succeeded)
+    if (!succeeded) {
         updateStart();
-    return succeeded;
+        return false;
+    }
+    // A read kept although it lost messages has said so; it did not succeed.
+    if (read.lastReadIncomplete())
+        return true;
+    std::string summary = transfer::kReadSucceeded;
+    if (const auto& note = read.lastChecksumNote()) {
+        const std::string warning = *note + " " + checksumFixInWindow(m_link.usedChecksum());
+        sink().setText(warning);
+        sink().flush();
+        summary += "\n" + warning;
+    }
+    m_prompt.Info(summary);
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "app/RenameGroupDialog.h"
 
+#include "app/Latin1Field.h"
 #include "app/Latin1Text.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
@@ -17,6 +18,7 @@ RenameGroupDialog::RenameGroupDialog(CNetwork& network, IUserPrompt& prompt, uin
     m_ui->setupUi(this);
     // F1 anywhere in the window opens its topic of the manual.
     qvr::help::attachHelp(this, nullptr, qvr::help::kNetworkDesign);
+    keepLatin1(*m_ui->newName);
     for (const CGroup& group : m_network.GetGroups())
         m_ui->number->addItem(QString::number(group.GetGroupNumber()), group.GetGroupNumber());
     m_ui->number->setCurrentIndex(std::max(0, m_ui->number->findData(number)));

@@ -2,12 +2,11 @@
 
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
-#include "panelops/PanelProjectImage.h"
-#include "panelops/ReadFromPanel.h"
 #include "panelops/TransferToPanel.h"
-#include "panelops/TransferVerify.h"
 
 #include "ui_SendToPanelDialog.h"
+
+#include <QLabel>
 
 using namespace qvr;
 
@@ -59,55 +58,62 @@ void SendToPanelDialog::modeChanged()
     m_ui->verify->setEnabled(protocol && !running());
 }
 
+QLabel& SendToPanelDialog::backupLine()
+{
+    return *m_ui->backupLine;
+}
+
+QLabel& SendToPanelDialog::verifyLine()
+{
+    return *m_ui->verifyLine;
+}
+
 bool SendToPanelDialog::runOperation()
 {
     clearMarks();
     m_lastBackup.clear();
-    // Backup, transfer and verification are one operation: no other can take the panel between.
-    const PanelOperation operation(m_link);
+    m_ui->backupLine->hide();
+    m_ui->verifyLine->hide();
     m_ui->backup->setEnabled(false);
     m_ui->verify->setEnabled(false);
-    const bool protocol
-        = mode() == TransferMode::ComputerInterface && m_app.GetMasterMainType() != UNITTYPE_QVRA;
-    if (protocol && m_ui->backup->isChecked() && !takeBackup()) {
-        m_prompt.Warn("No backup was taken, so nothing was transferred: the panel still holds its project.");
-        return false;
-    }
-    TransferToPanel transfer(m_app, m_link, m_prompt, sink());
-    TransferOptions options;
+    TransferWithBackupOptions options;
     options.mode = mode();
-    options.stepDone = [this](TransferStep step) { markStep(static_cast<int>(step) - 1); };
-    if (!transfer.start(options, &m_memory))
+    if (m_ui->backup->isChecked())
+        options.backup = TransferWithBackupOptions::Backup {
+            m_app.GetFolder(), backupName(QDateTime::currentDateTime()).toStdString()};
+    options.verify = m_ui->verify->isChecked();
+    options.onEvent = [this](const TransferFlowEvent& event) { showFlowEvent(event); };
+    const TransferWithBackupResult result
+        = TransferWithBackup(m_app, m_link, m_prompt, sink()).run(options, &m_memory);
+    m_lastBackup
+        = QString::fromLocal8Bit(result.backupPath.data(), static_cast<qsizetype>(result.backupPath.size()));
+    if (!result.ok())
         return false;
-    return !(protocol && m_ui->verify->isChecked()) || verify();
-}
-
-bool SendToPanelDialog::takeBackup()
-{
-    CQVRProApp scratch;
-    ReadFromPanel read(scratch, m_link, m_prompt, sink());
-    const QString name = backupName(QDateTime::currentDateTime());
-    ReadOptions options {TransferMode::ComputerInterface, {}, IncompleteRead::Fail};
-    if (!read.start(m_app.GetFolder(), name.toStdString(), options))
-        return false;
-    m_lastBackup = QString::fromLocal8Bit(scratch.GetFolder() + scratch.GetFileName());
-    sink().setText("Backup saved as " + scratch.GetFolder() + scratch.GetFileName());
+    std::string summary;
+    for (const std::string& line : result.summary)
+        summary += (summary.empty() ? "" : "\n") + line;
+    m_prompt.Info(summary);
     return true;
 }
 
-bool SendToPanelDialog::verify()
+void SendToPanelDialog::showFlowEvent(const TransferFlowEvent& event)
 {
-    CQVRProApp scratch;
-    ReadFromPanel read(scratch, m_link, m_prompt, sink());
-    PanelReadBack panel;
-    if (!read.readPanelMemory(panel))
-        return false;
-    if (const auto difference = firstTransferDifference(buildPanelProjectImage(m_app), panel)) {
-        sink().setText("Verification failed");
-        m_prompt.Error("Verification failed: " + *difference);
-        return false;
+    const QString line = QString::fromLocal8Bit(event.line.data(), static_cast<qsizetype>(event.line.size()));
+    switch (event.kind) {
+    case TransferFlowEvent::Kind::TransferStep:
+        markStep(static_cast<int>(event.transferStep) - 1);
+        break;
+    case TransferFlowEvent::Kind::BackupSaved:
+        m_ui->backupLine->setText(line);
+        m_ui->backupLine->show();
+        break;
+    case TransferFlowEvent::Kind::Verified:
+    case TransferFlowEvent::Kind::VerifyFailed:
+        m_ui->verifyLine->setText(line);
+        m_ui->verifyLine->show();
+        break;
+    case TransferFlowEvent::Kind::BackupStep:
+    case TransferFlowEvent::Kind::VerifyStep:
+        break; // the status line and the bar already follow the reads
     }
-    sink().setText("Verified: the panel holds the project as it was sent.");
-    m_prompt.Info("Verification: the panel holds the project as it was sent.");
-    return true;
 }

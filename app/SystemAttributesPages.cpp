@@ -1,5 +1,6 @@
 #include "app/SystemAttributesPages.h"
 
+#include "app/Latin1Field.h"
 #include "app/Latin1Text.h"
 #include "linkcomm/LinkEnums.h"
 #include "ui_CommPage.h"
@@ -33,6 +34,8 @@ GeneralPage::GeneralPage(QWidget* parent)
     , m_ui(std::make_unique<Ui::GeneralPage>())
 {
     m_ui->setupUi(this);
+    keepLatin1(*m_ui->blinkOnDelimiter);
+    keepLatin1(*m_ui->blinkOffDelimiter);
 }
 
 GeneralPage::~GeneralPage() = default;

@@ -1,7 +1,9 @@
 #include "app/UnitDialog.h"
 
 #include "app/GroupDialog.h"
+#include "app/Latin1Field.h"
 #include "app/Latin1Text.h"
+#include "app/ValueLabel.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
 #include "project/UnitDialogRules.h"
@@ -20,6 +22,7 @@ UnitDialog::UnitDialog(CNetwork& network, IUserPrompt& prompt, uint16_t group, u
     m_ui->setupUi(this);
     // F1 anywhere in the window opens its topic of the manual.
     qvr::help::attachHelp(this, nullptr, qvr::help::kNetworkDesign);
+    keepLatin1(*m_ui->unitName);
     for (const std::string& family : unitFamilies())
         m_ui->family->addItem(fromLatin1(family));
     fillGroups(group);
@@ -88,9 +91,9 @@ void UnitDialog::showModel()
 {
     const UnitModelInfo info
         = unitModelInfo(toLatin1(m_ui->family->currentText()), toLatin1(m_ui->model->currentText()));
-    m_ui->description->setText(fromLatin1(info.description));
-    m_ui->characters->setText(fromLatin1(info.characters));
-    m_ui->displaySize->setText(
+    showValue(*m_ui->description, m_ui->descriptionLabel->text(), fromLatin1(info.description));
+    showValue(*m_ui->characters, m_ui->charactersLabel->text(), fromLatin1(info.characters));
+    showValue(*m_ui->displaySize, m_ui->sizeLabel->text(),
         info.known ? tr("%1 line(s) of %2 characters").arg(info.lines).arg(info.charsPerLine) : QString());
 }
 

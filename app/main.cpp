@@ -1,6 +1,8 @@
 // QVRPro: the desktop program. Start-up: the application, the command line (a project file to
 // open, --link for this run's panel), then DesktopApp's start-up order.
+#include "app/ApplicationIdentity.h"
 #include "app/DesktopApp.h"
+#include "app/FileNameText.h"
 #include "settingsfile/QtSettingsStore.h"
 
 #include <QApplication>
@@ -9,12 +11,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("QvrPro"));
-    QApplication::setApplicationName(QStringLiteral("1.0"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QVRPro"));
-    // The icon of the menu entry where it is installed; the built-in one in a build tree.
-    QApplication::setWindowIcon(QIcon::fromTheme(
-        QStringLiteral("example.qvrdisplays.QVRPro"), QIcon(QStringLiteral(":/icons/qvrpro.png"))));
+    nameApplication();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -30,7 +27,7 @@ int main(int argc, char* argv[])
 
     DesktopOptions options;
     if (!parser.positionalArguments().isEmpty())
-        options.projectFile = parser.positionalArguments().first().toStdString();
+        options.projectFile = toFilePath(parser.positionalArguments().first());
     if (parser.isSet(link))
         options.link = parser.value(link).toStdString();
 

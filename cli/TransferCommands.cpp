@@ -8,10 +8,9 @@
 #include "cli/ProjectFiles.h"
 #include "cli/TerminalOutput.h"
 #include "document/ProjectFileNames.h"
-#include "panelops/PanelProjectImage.h"
 #include "panelops/ReadFromPanel.h"
 #include "panelops/TransferToPanel.h"
-#include "panelops/TransferVerify.h"
+#include "panelops/TransferWithBackup.h"
 
 #include <CLI/CLI.hpp>
 #include <unistd.h>
@@ -154,6 +153,13 @@ ReadOptions readOptions(TransferMode mode, const StatusLines& lines, IncompleteR
     return {mode, [&lines](ReadStep step) { lines.line(readStepText(step)); }, incomplete};
 }
 
+// " To send it back to this panel: qvrctl --checksum xor transfer FILE" after the note.
+std::string checksumFix(const std::string& note, CHECKSUM_TYPE used, const std::string& file)
+{
+    return note + " To send it back to this panel: qvrctl --checksum " + checksumOptionName(used)
+        + " transfer " + file;
+}
+
 // Reads the panel's project as it is and saves it under `output`. A read kept although it lost
 // messages is saved and still a failure (a partial one).
 bool readPanelInto(const std::string& output, TransferMode mode, IncompleteRead incomplete,
@@ -164,29 +170,10 @@ bool readPanelInto(const std::string& output, TransferMode mode, IncompleteRead 
     const ProjectLocation location = ProjectLocation::fromPath(output);
     if (!read.start(location.folder, location.fileName, readOptions(mode, session.progress, incomplete)))
         return false;
-    if (mode == TransferMode::ComputerInterface) {
-        const CHECKSUM_TYPE used = session.link.usedChecksum();
-        if (const auto note = checksumKindNote(app.GetSystemAttributes().ciChecksum, used))
-            context.prompt().note(*note + " To send it back to this panel: qvrctl --checksum "
-                + checksumOptionName(used) + " transfer " + app.GetFolder() + app.GetFileName());
-    }
+    if (const auto& note = read.lastChecksumNote())
+        context.prompt().note(
+            checksumFix(*note, session.link.usedChecksum(), app.GetFolder() + app.GetFileName()));
     return !read.lastReadIncomplete();
-}
-
-// Reads the panel's memory back and compares it byte for byte with what was sent.
-bool verifyTransfer(const CQVRProApp& app, LinkSession& session, CliContext& context)
-{
-    CQVRProApp scratch;
-    ReadFromPanel read(scratch, session.link, context.prompt(), session.progress);
-    PanelReadBack panel;
-    if (!read.readPanelMemory(panel))
-        return false;
-    if (const auto difference = firstTransferDifference(buildPanelProjectImage(app), panel)) {
-        context.prompt().Error("Verification failed: " + *difference);
-        return false;
-    }
-    context.prompt().note("Verification: the panel holds the project as it was sent.");
-    return true;
 }
 
 struct TransferArgs {
@@ -207,28 +194,32 @@ int runTransfer(const TransferArgs& args, CliContext& context)
     LinkSession session(context);
     if (!session.configure(context, &app.GetSystemAttributes()))
         return kExitUsage;
-    TransferToPanel transfer(app, session.link, context.prompt(), session.progress);
-    if (!transfer.confirmProject())
+    if (!TransferToPanel(app, session.link, context.prompt(), session.progress).confirmProject())
         return kExitFailure;
-    // Backup, transfer and verification are one operation: no other can take the panel between.
-    const PanelOperation operation(session.link);
-    // The backup is taken before the transfer clears the panel's memory; without a whole one,
-    // nothing is cleared.
-    if (!args.backup.empty() && app.GetMasterMainType() != UNITTYPE_QVRA
-        && !readPanelInto(
-            args.backup, TransferMode::ComputerInterface, IncompleteRead::Fail, session, context)) {
-        context.prompt().note("No backup was taken, so nothing was transferred: the panel still holds its "
-                              "project.");
-        return kExitFailure;
-    }
-    TransferOptions options;
+    TransferWithBackupOptions options;
     options.mode = session.mode();
-    options.stepDone = [&session](TransferStep step) { session.progress.line(transferStepText(step)); };
-    if (!transfer.start(options))
-        return kExitFailure;
-    if (args.verify && !verifyTransfer(app, session, context))
-        return kExitFailure;
-    return kExitOk;
+    if (!args.backup.empty()) {
+        const ProjectLocation location = ProjectLocation::fromPath(args.backup);
+        options.backup = TransferWithBackupOptions::Backup {location.folder, location.fileName};
+    }
+    options.verify = args.verify;
+    options.onEvent = [&session](const TransferFlowEvent& event) {
+        // The verdict is told once, in the summary or by the failure's message.
+        if (event.kind != TransferFlowEvent::Kind::Verified
+            && event.kind != TransferFlowEvent::Kind::VerifyFailed
+            && event.kind != TransferFlowEvent::Kind::VerifyStep)
+            session.progress.line(event.line);
+    };
+    const TransferWithBackupResult result
+        = TransferWithBackup(app, session.link, context.prompt(), session.progress).run(options);
+    if (result.backupChecksumNote)
+        context.prompt().note(
+            checksumFix(*result.backupChecksumNote, session.link.usedChecksum(), result.backupPath));
+    for (const std::string& line : result.summary) {
+        if (line != backupSavedText(result.backupPath)) // a status line said so when it happened
+            context.prompt().note(line);
+    }
+    return result.ok() ? kExitOk : kExitFailure;
 }
 
 struct ReadArgs {

@@ -68,10 +68,11 @@ QList<Section> sectionsWith(const QTextDocument& document, const QString& query)
     return found;
 }
 
+// A closed help window is on its way out (deleted on close): a new one takes its place.
 QWidget* helpWindowIn(const QList<QWidget*>& widgets)
 {
     for (QWidget* widget : widgets) {
-        if (widget->objectName() == QLatin1String(kWindowName))
+        if (widget->objectName() == QLatin1String(kWindowName) && widget->isVisible())
             return widget;
     }
     return nullptr;
@@ -80,12 +81,25 @@ QWidget* helpWindowIn(const QList<QWidget*>& widgets)
 } // namespace
 
 HelpWindow::HelpWindow(const QString& manual, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QMainWindow(parent, Qt::Window)
     , m_manual(manual)
 {
     setObjectName(kWindowName);
     setWindowTitle(tr("QVRPro Help"));
+    setAccessibleName(tr("QVRPro Help"));
     resize(1000, 700);
+    // A reader's window: when the program's windows close, the program ends with it open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // Each key once: two shortcuts on one key would both stay silent as ambiguous.
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        if (!closeKeys.contains(key))
+            closeKeys.append(key);
+    for (const QKeySequence& key : closeKeys) {
+        auto* closeKey = new QShortcut(key, this);
+        closeKey->setContext(Qt::WindowShortcut);
+        connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+    }
 
     m_browser = new QTextBrowser;
     m_browser->setOpenExternalLinks(true);
@@ -124,7 +138,9 @@ HelpWindow::HelpWindow(const QString& manual, QWidget* parent)
     m_tabs->addTab(m_contents, tr("Contents"));
     m_tabs->addTab(searchPage, tr("Search"));
 
-    auto* toolBar = new QToolBar;
+    auto* toolBar = addToolBar(tr("Navigation"));
+    toolBar->setObjectName(QStringLiteral("helpNavigation"));
+    toolBar->setMovable(false);
     QAction* back = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"));
     back->setShortcut(QKeySequence::Back);
     QAction* forward = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"));
@@ -153,11 +169,7 @@ HelpWindow::HelpWindow(const QString& manual, QWidget* parent)
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({280, 720});
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolBar);
-    layout->addWidget(splitter);
+    setCentralWidget(splitter);
 
     loadManual();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The help window: the user manual in a QTextBrowser (offline, no web browser), with the
 // contents of its chapters and a search over its sections beside it. One window serves the
-// whole process; showHelp() finds it or makes it.
-
-#include <QWidget>
+// whole process; showHelp() finds it or makes it. It is a main window of its own (so screen
+// readers meet it as a window), closes with Escape or Ctrl+W, and never keeps the program
+// running once the program's own windows have closed.
+// [UI thread]
+#include <QMainWindow>
 
 class QAbstractButton;
 class QLineEdit;
@@ -14,7 +16,7 @@ class QTreeWidget;
 
 namespace qvr::help {
 
-class HelpWindow : public QWidget {
+class HelpWindow : public QMainWindow {
     Q_OBJECT
 public:
     // manual: the user manual's HTML file; the other pages it links to lie beside it.

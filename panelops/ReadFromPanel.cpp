@@ -60,13 +60,14 @@ bool ReadFromPanel::readIntoProject(const ReadOptions& options)
     m_stepsDone.clear();
     m_stepDone = options.stepDone;
     m_incomplete = false;
+    m_checksumNote.reset();
     const bool protocol = options.mode == TransferMode::ComputerInterface;
     if (protocol && m_app.GetMasterMainType() == UNITTYPE_QVRA) {
         m_prompt.Error(transfer::kQvraTapeOnly);
         return false;
     }
     PanelLinkScope scope(m_link, m_prompt, m_progress);
-    if (!(protocol ? readProtocol(options.incomplete) : readTape()))
+    if (!(protocol ? readProtocol(options) : readTape()))
         return false;
     m_app.GetNetwork().CompleteFromMessages(m_app.GetMessages(), m_app.GetMasterMainType());
     return true;
@@ -126,18 +127,19 @@ bool ReadFromPanel::readMessageMemory(std::vector<uint8_t>& memory)
     }
 }
 
-bool ReadFromPanel::readProtocol(IncompleteRead incomplete)
+bool ReadFromPanel::readProtocol(const ReadOptions& options)
 {
     PanelReadBack readBack;
-    if (!readPanelMemory(readBack) || !acceptIncomplete(readBack, incomplete))
+    if (!readPanelMemory(readBack) || !acceptIncomplete(readBack, options.incomplete))
         return false;
     DecodedPanelProject decoded;
     std::string error;
     if (!decodePanelReadBack(readBack, m_app.GetMasterMainType(), decoded, error))
         return fail(error);
     applyDecodedProject(std::move(decoded), m_app);
+    m_checksumNote = checksumKindNote(m_app.GetSystemAttributes().ciChecksum, m_link.usedChecksum());
     // A read kept although it lost messages has said so; it did not succeed.
-    if (!m_incomplete)
+    if (!m_incomplete && options.announceSuccess)
         m_prompt.Info(transfer::kReadSucceeded);
     return true;
 }

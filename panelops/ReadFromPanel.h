@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ struct ReadOptions {
     // Called as each step mark of the dialog becomes visible.
     std::function<void(ReadStep)> stepDone;
     IncompleteRead incomplete = IncompleteRead::Ask;
+    // False: "Project read successfully from panel" is not shown; the caller tells the user in
+    // its own summary (a backup inside a transfer, a window that names what it saved).
+    bool announceSuccess = true;
 };
 
 class ReadFromPanel {
@@ -64,9 +68,12 @@ public:
     const std::vector<ReadStep>& stepsDone() const { return m_stepsDone; }
     // Whether the last read took fewer messages than the panel holds (kept or asked to keep).
     bool lastReadIncomplete() const { return m_incomplete; }
+    // After a protocol read into the project: the sentence saying that the project stores another
+    // checksum kind than the link just talked (checksumKindNote), nullopt when they agree.
+    const std::optional<std::string>& lastChecksumNote() const { return m_checksumNote; }
 
 private:
-    bool readProtocol(IncompleteRead incomplete);
+    bool readProtocol(const ReadOptions& options);
     bool acceptIncomplete(const PanelReadBack& readBack, IncompleteRead incomplete);
     bool readMessageMemory(std::vector<uint8_t>& memory);
     bool readTape();
@@ -81,6 +88,7 @@ private:
     std::function<void(ReadStep)> m_stepDone;
     std::vector<ReadStep> m_stepsDone;
     bool m_incomplete = false;
+    std::optional<std::string> m_checksumNote;
 };
 
 } // namespace qvr

@@ -45,7 +45,9 @@ bool TransferToPanel::confirmProject()
 bool TransferToPanel::start(const TransferOptions& options, TransferModeMemory* memory)
 {
     m_stepsDone.clear();
+    m_successTexts.clear();
     m_stepDone = options.stepDone;
+    m_announce = options.announceSuccess;
     m_progress.setText("");
     const bool protocol = options.mode == TransferMode::ComputerInterface;
     if (protocol && m_app.GetMasterMainType() == UNITTYPE_QVRA) {
@@ -68,7 +70,7 @@ bool TransferToPanel::start(const TransferOptions& options, TransferModeMemory* 
     if (memory != nullptr)
         memory->remember(options.mode);
     if (m_app.GetSystemAttributes().dataLogging)
-        m_prompt.Info(transfer::kDataLogRestart);
+        announce(transfer::kDataLogRestart);
     return true;
 }
 
@@ -127,7 +129,7 @@ bool TransferToPanel::sendRecords(const PanelProjectImage& image)
     m_progress.setRange(0, 100);
     m_progress.setValue(100);
     m_progress.setText(transfer::kStatusUploaded);
-    m_prompt.Info(transfer::kTransferSucceeded);
+    announce(transfer::kTransferSucceeded);
     return true;
 }
 
@@ -175,6 +177,13 @@ bool TransferToPanel::failStep(const char* message, const char* statusLine)
     if (statusLine != nullptr)
         m_progress.setText(statusLine);
     return false;
+}
+
+void TransferToPanel::announce(const char* text)
+{
+    m_successTexts.emplace_back(text);
+    if (m_announce)
+        m_prompt.Info(text);
 }
 
 void TransferToPanel::markDone(TransferStep step)

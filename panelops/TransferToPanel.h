@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace qvr {
@@ -33,6 +34,10 @@ struct TransferOptions {
     std::filesystem::path temporaryFolder;
     // Called as each step mark of the dialog becomes visible.
     std::function<void(TransferStep)> stepDone;
+    // False: the texts that announce success ("Project transferred to panel successfully", the
+    // data-log restart notice) are not shown but kept in successTexts(), for a caller that runs
+    // more steps after the transfer and tells the user once at the end.
+    bool announceSuccess = true;
 };
 
 class TransferToPanel {
@@ -52,6 +57,8 @@ public:
 
     // The steps marked so far by the last start().
     const std::vector<TransferStep>& stepsDone() const { return m_stepsDone; }
+    // The texts the last start() announced its success with (or kept, see announceSuccess).
+    const std::vector<std::string>& successTexts() const { return m_successTexts; }
 
 private:
     bool runProtocol(const PanelProjectImage& image);
@@ -62,6 +69,7 @@ private:
     bool request(
         uint8_t code, std::span<const uint8_t> data, uint8_t* reply = nullptr, uint32_t capacity = 0);
     bool failStep(const char* message, const char* statusLine);
+    void announce(const char* text);
     void markDone(TransferStep step);
     void begin(const char* statusLine);
 
@@ -72,6 +80,8 @@ private:
     std::function<void(TransferStep)> m_stepDone;
     std::vector<TransferStep> m_stepsDone;
     bool m_cancelled = false; // Cancel was seen between two requests
+    std::vector<std::string> m_successTexts;
+    bool m_announce = true;
 };
 
 } // namespace qvr

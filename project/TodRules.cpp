@@ -89,14 +89,18 @@ std::string todTotalText(const CTodMessageList& list)
 
 std::string todDefaultFieldText(const CTodMessageList& list)
 {
+    if (!list.IsDefaultMessageEnabled())
+        return {};
     return formatInt("%d", list.GetDefaultMessageNumber());
 }
 
 TodDialogOutcome applyTodListOk(CTodMessageList& list, std::string_view defaultFieldText, IUserPrompt& prompt)
 {
     list.SetDefaultMessageEnabled(false);
+    // An empty field is "no default message": a dialog confirmed untouched changes nothing,
+    // and the entries edited with it are kept.
     if (trimBlanks(defaultFieldText).empty())
-        return TodDialogOutcome::StayOpen;
+        return TodDialogOutcome::Close;
     const auto number = parseTodMessageNumber(defaultFieldText);
     if (!number) {
         prompt.Error(todNumberError());

@@ -33,11 +33,13 @@ std::string todTotalText(const CTodMessageList& list);
 
 enum class TodDialogOutcome { Close, StayOpen };
 
-// The text of the "Default Message :" field when the dialog opens.
+// The text of the "Default Message :" field when the dialog opens: the default message's
+// number, or empty when no default message is set (so that OK on an untouched dialog keeps it
+// unset, and emptying the field is how the user clears it).
 std::string todDefaultFieldText(const CTodMessageList& list);
-// OK: the default message is disabled first; an empty field then keeps the dialog open; a valid
-// number becomes the default message (enabled) and the dialog closes; anything else shows the
-// message-number error (prompt.Error) and keeps the dialog open.
+// OK: the default message is disabled first; an empty field leaves it disabled and the dialog
+// closes; a valid number becomes the default message (enabled) and the dialog closes; anything
+// else shows the message-number error (prompt.Error) and keeps the dialog open.
 TodDialogOutcome applyTodListOk(
     CTodMessageList& list, std::string_view defaultFieldText, IUserPrompt& prompt);
 // Delete: with entries selected, asks "Do you want to delete selected Time of day message(s)?"

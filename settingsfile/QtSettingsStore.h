@@ -28,6 +28,8 @@ public:
     // Writes what was changed (other values as they are in the file now) and reads what changed
     // there meanwhile; the status of the file afterwards.
     QSettings::Status sync();
+    // The file the values live in.
+    QString fileName() const { return m_settings->fileName(); }
     // Whether the file could be read: a file QSettings cannot parse would be rewritten without
     // the values it could not read.
     bool unreadable() const { return m_settings->status() == QSettings::FormatError; }

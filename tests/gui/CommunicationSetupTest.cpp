@@ -161,6 +161,38 @@ private slots:
         QCOMPARE(dialog->testResult(), QString::fromLatin1(texts::kComInvalidIpAddress));
     }
 
+    // After Test connection the focus is back on the button; Enter there, or on Set Defaults,
+    // presses OK, which keeps the page as it is - it never resets it.
+    void enterAfterTestConnectionKeepsThePage()
+    {
+        const auto port = serveInRange(world->panel);
+        QVERIFY(port.has_value());
+        world->panel.setAddress(2 * 4096 + 7);
+        for (const char* focusOn : {"testConnection", "setDefaults"}) {
+            auto dialog = open();
+            dialog->ciPortField().setCurrentIndex(kEthernetEntry);
+            dialog->groupField().setCurrentText(QStringLiteral("2"));
+            guitest::child<QWidget>(*dialog, "unit")->setProperty("value", 7);
+            dialog->ipAddressField().setText(QStringLiteral("127.0.0.1"));
+            dialog->tcpPortField().setText(QString::number(*port));
+            const CommSetupForm page = dialog->form();
+            dialog->show();
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+            QTest::mouseClick(&dialog->testButton(), Qt::LeftButton);
+            QVERIFY2(dialog->testResult().startsWith(QStringLiteral("The panel answered")),
+                qPrintable(dialog->testResult()));
+            QCOMPARE(dialog->focusWidget(), &dialog->testButton());
+            guitest::child<QWidget>(*dialog, focusOn)->setFocus();
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+            QCOMPARE(dialog->form(), page);
+            QCOMPARE(world->link.settings().groupNumber, uint8_t(2));
+            QCOMPARE(world->link.settings().unitNumber, uint16_t(7));
+            QCOMPARE(world->link.settings().computerInterface.port, kLinkPortEthernet);
+        }
+    }
+
     // A device node in a scratch folder stands for the adapter: missing, in a group the user is
     // not in, in the root group (never advised), and one the user may use.
     void aPortThatCannotBeOpenedIsExplained()

@@ -7,6 +7,7 @@
 #include "app/MessageDetailsDialog.h"
 #include "app/MessageListModel.h"
 #include "app/ProjectInfoDialog.h"
+#include "document/AppSettings.h"
 #include "document/ProjectFlows.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/ModalAnswer.h"
@@ -158,6 +159,48 @@ private slots:
         QCOMPARE(desktop.link().settings().ethernet.tcpPort, 10500);
         QCOMPARE(store->readString("COM Settings", "COM1Device"), std::optional<std::string>("/dev/ttyUSB7"));
         QCOMPARE(store->readInt("COM Settings", "IPAddressPort"), std::optional<int64_t>(10123));
+    }
+
+    // OK in Communication Setup writes what was confirmed to the file at once: another reader
+    // (qvrctl reads it the same way) sees the new link while the window still runs. A file that
+    // cannot be written is reported.
+    void communicationSetupIsOnDiskRightAfterOk()
+    {
+        const auto project = makeProject("plant.qvr");
+        const QString unwritable = QString::fromStdString((folder / "taken.conf").string());
+        std::filesystem::create_directory(folder / "taken.conf"); // a folder cannot be written as a file
+        for (const QString& file : {store->fileName(), unwritable}) {
+            QtSettingsStore settings(file);
+            prompt = {};
+            DesktopApp desktop(settings, DesktopOptions {project, std::nullopt}, &prompt);
+            QVERIFY(desktop.start());
+            {
+                guitest::WhenModal<CommunicationSetupDialog> answer([](CommunicationSetupDialog& dialog) {
+                    dialog.groupField().setCurrentText(QStringLiteral("3"));
+                    dialog.ciPortField().setCurrentIndex(4);
+                    dialog.ipAddressField().setText(QStringLiteral("127.0.0.1"));
+                    dialog.tcpPortField().setText(QStringLiteral("10050"));
+                    dialog.accept();
+                });
+                desktop.frame().action(Command::CommunicationSetup)->trigger();
+            }
+
+            QtSettingsStore disk(file);
+            qvr::ComSettings com;
+            qvr::loadComSettings(disk, com);
+            if (file == unwritable) {
+                QCOMPARE(prompt.texts("error").size(), size_t(1));
+                QVERIFY(prompt.texts("error")[0].starts_with("The settings could not be written to "));
+                continue;
+            }
+            QVERIFY(prompt.texts("error").empty());
+            QVERIFY(!qvr::isFirstRun(disk));
+            QCOMPARE(com.groupNumber, uint8_t(3));
+            QCOMPARE(com.ciPort, qvr::kPortEthernet);
+            QVERIFY(com.ethernet);
+            QCOMPARE(com.ipAddressText(), std::string("127.0.0.1"));
+            QCOMPARE(com.ipPort, uint16_t(10050));
+        }
     }
 
     void theListOpensTheMessageEditorAndItStoresThere()

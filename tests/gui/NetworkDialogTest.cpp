@@ -1,11 +1,16 @@
 // "Design Slave Network" and its group, rename and unit dialogs, driven through their widgets.
 #include "app/NetworkDialog.h"
 #include "app/GroupDialog.h"
+#include "app/Latin1Field.h"
 #include "app/RenameGroupDialog.h"
 #include "app/UnitDialog.h"
 #include "tests/gui/GuiTestSupport.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -156,6 +161,66 @@ private slots:
         QCOMPARE(again.windowTitle(), QStringLiteral("Edit Unit"));
         QCOMPARE(child<QPushButton>(again, "apply")->text(), QStringLiteral("Apply Changes"));
         QCOMPARE(child<QComboBox>(again, "model")->currentText(), QStringLiteral("QVRG 2x20 Tricolor Slave"));
+        // The model's figures are heard with their captions, not as the captions alone.
+        for (const char* name : {"description", "characters", "displaySize"}) {
+            QLabel* label = child<QLabel>(again, name);
+            const QString heard = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            QVERIFY2(!label->text().isEmpty() && heard.endsWith(QStringLiteral(": ") + label->text()),
+                qPrintable(heard));
+        }
+    }
+
+    void namesAndNotesRefuseWhatTheProjectFileCannotHold()
+    {
+        GroupDialog group(network, prompt, 3);
+        RenameGroupDialog rename(network, prompt, 1);
+        UnitDialog unit(network, prompt, 1, 7);
+        const auto textOf = [](QWidget* field) {
+            if (auto* combo = qobject_cast<QComboBox*>(field))
+                return combo->currentText();
+            if (auto* line = qobject_cast<QLineEdit*>(field))
+                return line->text();
+            return qobject_cast<QPlainTextEdit*>(field)->toPlainText();
+        };
+        const std::pair<QDialog*, const char*> fields[] = {
+            {&group, "name"}, {&group, "notes"}, {&rename, "newName"}, {&unit, "unitName"}, {&unit, "notes"}};
+        for (const auto& [dialog, name] : fields) {
+            const QString where = dialog->windowTitle() + QLatin1Char(' ') + QLatin1String(name);
+            auto* field = dialog->findChild<QWidget*>(QLatin1String(name));
+            auto* combo = qobject_cast<QComboBox*>(field);
+            QWidget* typedInto = combo ? combo->lineEdit() : field;
+            if (auto* line = qobject_cast<QLineEdit*>(typedInto))
+                line->clear();
+            else
+                qobject_cast<QPlainTextEdit*>(field)->clear();
+            for (const QChar c : QStringLiteral("Presse Süd €")) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(typedInto, &press);
+            }
+            QCOMPARE(textOf(field), QStringLiteral("Presse Süd "));
+            QVERIFY2(lastLatin1Refusal(*field)
+                    == QStringLiteral("'€' is not a character the project file can hold"),
+                qPrintable(where));
+
+            // A paste is refused whole, naming the character (one beyond U+FFFF whole too).
+            QApplication::clipboard()->setText(QStringLiteral("Nord \U0001F600"));
+            if (auto* line = qobject_cast<QLineEdit*>(typedInto))
+                line->paste();
+            else
+                qobject_cast<QPlainTextEdit*>(field)->paste();
+            QCOMPARE(textOf(field), QStringLiteral("Presse Süd "));
+            QVERIFY2(
+                lastLatin1Refusal(*field).startsWith(QStringLiteral("'\U0001F600' ")), qPrintable(where));
+        }
+        guitest::screenshot(group, QStringLiteral("add-edit-group-refused-name"));
+        QTest::mouseClick(child<QPushButton>(group, "apply"), Qt::LeftButton);
+        QCOMPARE(group.result(), int(QDialog::Accepted));
+        QCOMPARE(network.FindGroup(3)->GetGroupName(),
+            std::string("Presse S\xFC"
+                        "d"));
+        QCOMPARE(network.FindGroup(3)->GetNotes(),
+            std::string("Presse S\xFC"
+                        "d "));
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,11 +30,16 @@ int sendingMessageNumber(const QString& line)
     return line.startsWith(prefix) ? line.mid(prefix.size()).section(QLatin1Char(' '), 0, 0).toInt() : 0;
 }
 
+// Whether any line of what the user was told starts with `start` (a summary tells several).
 bool anyTextStartsWith(const test::ScriptedPrompt& prompt, const std::string& start)
 {
-    const auto texts = prompt.texts();
-    return std::any_of(
-        texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+    for (const std::string& text : prompt.texts()) {
+        const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+        if (std::any_of(lines.begin(), lines.end(),
+                [&](const QString& line) { return line.startsWith(QString::fromStdString(start)); }))
+            return true;
+    }
+    return false;
 }
 
 sim::PanelSimConfig slowPanel(uint32_t delayMs)
@@ -134,8 +140,19 @@ private slots:
             QVERIFY(send.stepMarked(step));
         QVERIFY(std::filesystem::exists(send.lastBackup().toStdString()));
         QVERIFY(anyTextStartsWith(world.prompt, "Verification: the panel holds the project"));
+        // One operation, one box: nothing stopped it in the middle, and the summary at the end
+        // names the backup file, which the step line under the options shows too.
+        QCOMPARE(world.prompt.events.size(), size_t(1));
+        QCOMPARE(world.prompt.events[0].kind, std::string("info"));
+        QCOMPARE(QString::fromStdString(world.prompt.events[0].text),
+            QStringLiteral("Project transferred to panel successfully\nBackup saved as %1\nVerification: the "
+                           "panel holds the project as it was sent.")
+                .arg(send.lastBackup()));
+        QCOMPARE(send.backupLine().text(), QStringLiteral("Backup saved as ") + send.lastBackup());
+        QVERIFY(!send.backupLine().isHidden() && !send.verifyLine().isHidden());
         send.show();
         guitest::screenshot(send, QStringLiteral("send-to-panel-done"));
+        world.prompt.events.clear();
 
         CQVRProApp back;
         back.SetFolder(folder.string() + "/");
@@ -148,6 +165,17 @@ private slots:
         QVERIFY2(read.result() == QDialog::Accepted, world.prompt.texts().back().c_str());
         QVERIFY(read.stepMarked(0) && read.stepMarked(1) && read.stepMarked(2));
         QVERIFY(std::filesystem::exists(folder / "back.qvr"));
+        // The project stored CRC, which the panel's numbering brings back as XOR while the link
+        // talks CRC: the status line and the one summary say so, with the way back.
+        const QString warning
+            = QStringLiteral("The project read stores the checksum kind XOR, but this panel "
+                             "answered with CRC. To send it back to this panel, choose "
+                             "Checksum CRC in Communication Setup before the transfer.");
+        QCOMPARE(read.statusLine(), warning);
+        QCOMPARE(world.prompt.texts(),
+            std::vector<std::string> {"Project read successfully from panel\n" + warning.toStdString()});
+        read.show();
+        guitest::screenshot(read, QStringLiteral("read-project-from-panel-done"));
         QCOMPARE(back.GetMessages().GetCount(), world.app.GetMessages().GetCount());
         for (const CMessage& original : world.app.GetMessages().Messages()) {
             const CMessage* copy = back.GetMessages().PeekByNumber(original.GetNumber());

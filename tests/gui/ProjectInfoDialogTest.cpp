@@ -4,7 +4,10 @@
 #include "document/ProjectFlows.h"
 #include "tests/gui/GuiTestSupport.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,7 +46,11 @@ private:
         QLineEdit* edit = child<QComboBox>(dialog, "projectName")->lineEdit();
         edit->setFocus();
         edit->clear();
-        QTest::keyClicks(edit, name);
+        // One key per character, accented ones too (keyClicks takes ASCII only).
+        for (const QChar c : name) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
     }
 
 private slots:
@@ -66,6 +73,10 @@ private slots:
                 .arg(app->GetHeader().GetVersionMajor())
                 .arg(app->GetHeader().GetVersionMinor()));
         QCOMPARE(child<QLabel>(*dialog, "plcName")->text(), QStringLiteral("No PLC"));
+        // Heard with its value, not as its caption alone.
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(child<QLabel>(*dialog, "plcName"))->text(QAccessible::Name),
+            QStringLiteral("PLC associated: No PLC"));
         QVERIFY(!child<QPushButton>(*dialog, "plcAttributes")->isEnabled());
         QTest::mouseClick(child<QPushButton>(*dialog, "createEdit"), Qt::LeftButton);
         QVERIFY(child<QComboBox>(*dialog, "projectName")->isEnabled());
@@ -100,6 +111,58 @@ private slots:
         QCOMPARE(prompt.texts("warn").front(), std::string("Invalid File Name"));
         QVERIFY(dialog->isVisible());
         QCOMPARE(app->GetFileName(), std::string());
+    }
+
+    void anInvalidNameIsSelectedAgainAfterTheFieldLostTheFocus()
+    {
+        auto dialog = makeDialog();
+        showActive(*dialog);
+        typeName(*dialog, QStringLiteral("a.b"));
+        // Leaving the field is what checks the name; the field had lost the focus by then.
+        child<QPushButton>(*dialog, "exitButton")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(prompt.texts("warn").size(), size_t(1));
+        QVERIFY(prompt.texts("warn").front().starts_with("Invalid File Name"));
+        QLineEdit* edit = child<QComboBox>(*dialog, "projectName")->lineEdit();
+        QTRY_VERIFY(child<QComboBox>(*dialog, "projectName")->hasFocus());
+        QTRY_COMPARE(edit->selectedText(), QStringLiteral("a.b"));
+        // And it stays selected once the events have run.
+        QTest::qWait(20);
+        QCOMPARE(edit->selectedText(), QStringLiteral("a.b"));
+    }
+
+    void aFolderAndProjectWithAccentsShowTheirRealNames()
+    {
+        // "Projekt Süd €" and "café.qvr" as the system names them (UTF-8).
+        const std::filesystem::path accented = folder
+            / std::string("Projekt S\xC3\xBC"
+                          "d \xE2\x82\xAC");
+        std::filesystem::create_directories(accented);
+        app->SetFolder(accented.string());
+        app->SetFileName("caf\xC3\xA9.qvr");
+        app->GetHeader().SetDescription("kept");
+        QVERIFY(qvr::SaveProject(*app));
+        app->NewProject();
+        auto dialog = makeDialog();
+        dialog->show();
+        QCOMPARE(child<QLineEdit>(*dialog, "folder")->text(),
+            QString::fromUtf8(accented.string().c_str()) + QLatin1Char('/'));
+        QTest::mouseClick(child<QPushButton>(*dialog, "createEdit"), Qt::LeftButton);
+        auto* names = child<QComboBox>(*dialog, "projectName");
+        QCOMPARE(names->count(), 1);
+        QCOMPARE(names->itemText(0), QStringLiteral("café.qvr"));
+        guitest::screenshot(*dialog, QStringLiteral("project-information-accented-folder"));
+        names->activated(0);
+        QCOMPARE(app->GetFileName(), std::string("caf\xC3\xA9.qvr"));
+        QCOMPARE(names->currentText(), QStringLiteral("café.qvr"));
+
+        // Typed, the name finds the same file (case aside).
+        app->NewProject();
+        showActive(*dialog);
+        typeName(*dialog, QStringLiteral("CAFÉ"));
+        child<QPushButton>(*dialog, "exitButton")->setFocus();
+        QCOMPARE(app->GetFileName(), std::string("caf\xC3\xA9.qvr"));
+        QCOMPARE(app->GetHeader().GetDescription(), std::string("kept"));
+        QVERIFY(prompt.texts("warn").empty());
     }
 
     void masterChangeOnAnExistingProjectAsksAndCanBeRefused()

@@ -97,28 +97,46 @@ private slots:
         QCOMPARE(entries->topLevelItemCount(), 1);
     }
 
-    void okWithAnEmptyDefaultStaysOpenAndDisablesTheDefault()
+    void theDefaultMessageFieldShowsItsStateAndOkKeepsWhatItShows()
     {
-        list.SetDefaultMessageNumber(12);
-        list.SetDefaultMessageEnabled(true);
+        // No default message: an empty field ("none"), and OK leaves the list as it was.
+        fill(2);
+        const CTodMessageList before = list;
+        {
+            TodDialog dialog(list, prompt);
+            dialog.show();
+            auto* field = child<QLineEdit>(dialog, "defaultMessage");
+            QCOMPARE(field->text(), QString());
+            QCOMPARE(field->placeholderText(), QStringLiteral("none"));
+            QTest::mouseClick(child<QPushButton>(dialog, "ok"), Qt::LeftButton);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(list == before);
+        }
+
+        // Setting one: a number out of range is refused and the dialog stays; a valid one is set.
         TodDialog dialog(list, prompt);
         dialog.show();
-        QCOMPARE(child<QLineEdit>(dialog, "defaultMessage")->text(), QStringLiteral("12"));
-        child<QLineEdit>(dialog, "defaultMessage")->clear();
-        QTest::mouseClick(child<QPushButton>(dialog, "ok"), Qt::LeftButton);
-        QVERIFY(dialog.isVisible());
-        QVERIFY(!list.IsDefaultMessageEnabled());
-
-        child<QLineEdit>(dialog, "defaultMessage")->setText(QStringLiteral("70000"));
+        auto* field = child<QLineEdit>(dialog, "defaultMessage");
+        field->setText(QStringLiteral("70000"));
         QTest::mouseClick(child<QPushButton>(dialog, "ok"), Qt::LeftButton);
         QVERIFY(dialog.isVisible());
         QCOMPARE(prompt.texts("error").size(), size_t(1));
-
-        child<QLineEdit>(dialog, "defaultMessage")->setText(QStringLiteral("44"));
+        field->setText(QStringLiteral("44"));
         QTest::mouseClick(child<QPushButton>(dialog, "ok"), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(list.IsDefaultMessageEnabled());
         QCOMPARE(list.GetDefaultMessageNumber(), uint16_t(44));
+
+        // Clearing it: the field shows the number; emptied, OK turns the default message off.
+        TodDialog again(list, prompt);
+        again.show();
+        guitest::screenshot(again, QStringLiteral("time-of-day-default-set"));
+        QCOMPARE(child<QLineEdit>(again, "defaultMessage")->text(), QStringLiteral("44"));
+        child<QLineEdit>(again, "defaultMessage")->clear();
+        QTest::mouseClick(child<QPushButton>(again, "ok"), Qt::LeftButton);
+        QCOMPARE(again.result(), int(QDialog::Accepted));
+        QVERIFY(!list.IsDefaultMessageEnabled());
+        QCOMPARE(list.GetCount(), size_t(2));
     }
 };
 

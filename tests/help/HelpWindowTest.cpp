@@ -5,6 +5,7 @@
 #include "drivers/common/PlcDrivers.h"
 #include "help/HelpTopics.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -138,6 +139,47 @@ private slots:
         // The dialog's help closed with it; the program's stays.
         QCOMPARE(openHelpWindows(), QList<HelpWindow*> {main});
         main->close();
+    }
+
+    void closesFromTheKeyboardAndIsAWindowToScreenReaders()
+    {
+        for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            qvr::help::showHelp(QString::fromLatin1(qvr::help::kTimeOfDay), nullptr);
+            HelpWindow* window = openHelpWindows().value(0);
+            QVERIFY(window != nullptr);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(window);
+            QCOMPARE(reader->role(), QAccessible::Window);
+            QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("QVRPro Help"));
+            // From inside the page, where the reader's focus is.
+            window->browser()->setFocus();
+            QTest::keySequence(window, key);
+            QTRY_VERIFY2(openHelpWindows().isEmpty(), qPrintable(key.toString()));
+        }
+    }
+
+    void doesNotKeepTheProgramRunningAfterItsWindowsClose()
+    {
+        QWidget programWindow;
+        programWindow.show();
+        qvr::help::showHelp(QString::fromLatin1(qvr::help::kTimeOfDay), nullptr);
+        QCOMPARE(openHelpWindows().size(), 1);
+        // The program's event loop ends when its window closes, the help window still open;
+        // otherwise the guard ends it with 1.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(5000);
+        bool helpOpen = false;
+        QTimer::singleShot(0, [&] {
+            helpOpen = openHelpWindows().size() == 1;
+            programWindow.close();
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        guard.stop();
+        QVERIFY(helpOpen);
     }
 };
 

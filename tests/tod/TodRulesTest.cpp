@@ -38,14 +38,23 @@ TEST(TodRules, ParsesMessageNumbersOfTheWholeRange)
     EXPECT_EQ(todTotalText(listWith(3)), "Total Messages: 3");
 }
 
-TEST(TodRules, OkWithAnEmptyFieldStaysOpenWithTheDefaultDisabled)
+TEST(TodRules, TheFieldShowsWhetherADefaultIsSetAndAnEmptyFieldClearsIt)
 {
+    // No default message: the field is empty, and OK on it leaves the list as it was.
+    CTodMessageList untouched;
+    untouched.SetDefaultMessageNumber(7);
+    EXPECT_EQ(todDefaultFieldText(untouched), "");
+    const CTodMessageList before = untouched;
+    ScriptedPrompt prompt;
+    EXPECT_EQ(applyTodListOk(untouched, todDefaultFieldText(untouched), prompt), TodDialogOutcome::Close);
+    EXPECT_EQ(untouched, before);
+
+    // A default message: its number; emptying the field clears it and the dialog closes.
     CTodMessageList list;
     list.SetDefaultMessageNumber(42);
     list.SetDefaultMessageEnabled(true);
     EXPECT_EQ(todDefaultFieldText(list), "42");
-    ScriptedPrompt prompt;
-    EXPECT_EQ(applyTodListOk(list, "  ", prompt), TodDialogOutcome::StayOpen);
+    EXPECT_EQ(applyTodListOk(list, "  ", prompt), TodDialogOutcome::Close);
     EXPECT_FALSE(list.IsDefaultMessageEnabled());
     EXPECT_TRUE(prompt.events.empty());
 }
