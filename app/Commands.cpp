@@ -13,8 +13,6 @@ constexpr CommandSpec kCommands[] = {
         "Write the project as Q7T31 .MES and .TOD files"},
     {Command::TransferToMaster, "&Transfer to QVR Master", "document-send", K::UnknownKey, nullptr,
         "Transfer the project to the master panel"},
-    {Command::TransferToSeveral, "Transfer to Se&veral Panels...", nullptr, K::UnknownKey, nullptr,
-        "Transfer the project to many master panels at once, each with its backup and verification"},
     {Command::PrintMessages, "&Messages", "document-print", K::Print, nullptr, "Print the message database"},
     {Command::PrintNetwork, "&Network Design", "network-workgroup", K::UnknownKey, nullptr,
         "Print the network design"},

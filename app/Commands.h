@@ -15,7 +15,6 @@ enum class Command {
     SaveAs,
     SaveQ7t31,
     TransferToMaster,
-    TransferToSeveral,
     PrintMessages,
     PrintNetwork,
     PreviewMessages,

@@ -69,7 +69,6 @@ void MainFrame::createMenus()
         file->addAction(action(c));
     file->addSeparator();
     file->addAction(action(Command::TransferToMaster));
-    file->addAction(action(Command::TransferToSeveral));
     file->addSeparator();
     QMenu* print = file->addMenu(tr("&Print..."));
     print->addAction(action(Command::PrintMessages));
