@@ -87,9 +87,6 @@ enum class Command {
     Count
 };
 
-// The twenty dataset digit commands are numbered after the four group buttons.
-inline constexpr int kDatasetDigitCount = 20;
-
 struct CommandSpec {
     Command id;
     const char* text; // menu text with its & mnemonic

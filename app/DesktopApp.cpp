@@ -28,6 +28,7 @@
 #include "document/ProjectFingerprint.h"
 #include "document/ProjectInfoRules.h"
 #include "document/ProjectPlc.h"
+#include "document/ProjectSummary.h"
 #include "document/SettingsNames.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
@@ -499,18 +500,14 @@ void DesktopApp::updateTitle()
 void DesktopApp::refreshViews()
 {
     updateTitle();
-    const CProjectHeader& header = m_project.GetHeader();
-    const std::string master = masterNameOf(header);
-    const QString summary
-        = tr("Project: %1\nFolder: %2\nQVR Master: %3   PLC: %4\nMessages: %5   "
-             "Groups: %6   Units: %7   Time of day messages: %8")
-              .arg(fromFileName(m_project.GetFileName()), fromFileName(m_project.GetFolder()),
-                  fromLatin1(master.empty() ? std::string("?") : master),
-                  fromLatin1(MasterPlcName(m_project)))
-              .arg(m_project.GetMessages().GetCount())
-              .arg(m_project.GetNetwork().CountGroups())
-              .arg(m_project.GetNetwork().CountUnits())
-              .arg(m_project.GetTodMessages().GetCount());
+    QString summary = tr("Project: %1\nFolder: %2")
+                          .arg(fromFileName(m_project.GetFileName()), fromFileName(m_project.GetFolder()));
+    for (const SummaryLine& line : summaryLines(summarizeProject(m_project)))
+        summary += QStringLiteral("\n%1: %2").arg(fromLatin1(line.caption), fromLatin1(line.value));
+    summary += tr("\nGroups: %1   Units: %2   Time of day messages: %3")
+                   .arg(m_project.GetNetwork().CountGroups())
+                   .arg(m_project.GetNetwork().CountUnits())
+                   .arg(m_project.GetTodMessages().GetCount());
     m_frame->showProjectSummary(summary);
     m_messageList->reload();
     m_frame->action(Command::PlcAttributes)->setEnabled(MasterHasPlcInterface(m_project));

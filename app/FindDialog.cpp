@@ -4,7 +4,7 @@
 #include "app/MessageEdits.h"
 #include "app/MessageListForm.h"
 #include "app/MessageListModel.h"
-#include "document/MessageReplace.h"
+#include "document/MessageReplaceAll.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
 #include "message/MessageText.h"
@@ -14,20 +14,8 @@
 
 namespace {
 
-// More changed messages than this reach the list as one rebuild.
-constexpr size_t kBulkReplace = 64;
 // The width of the Find What field, in average characters.
 constexpr int kFindWhatChars = 36;
-
-std::string formatted(const char* format, int number, const std::string& text = {})
-{
-    std::string out(format);
-    if (const size_t at = out.find("%d"); at != std::string::npos)
-        out.replace(at, 2, std::to_string(number));
-    if (const size_t at = out.find("%s"); at != std::string::npos)
-        out.replace(at, 2, text);
-    return out;
-}
 
 } // namespace
 
@@ -117,7 +105,7 @@ std::optional<std::string> FindDialog::replacement()
     if (!problem)
         problem = qvr::replacementProblem(toLatin1(text));
     if (problem) {
-        m_prompt.Error(formatted(qvr::replacetext::kBadReplacement, 0, *problem));
+        m_prompt.Error(qvr::badReplacementText(*problem));
         m_ui->replaceWith->setFocus();
         return std::nullopt;
     }
@@ -150,7 +138,7 @@ bool FindDialog::replace()
         qvr::MessageChecker checker(m_app.GetHeader(), m_app.GetNetwork());
         const qvr::MessageReplacement result = qvr::replaceInMessage(current, find, *with, checker);
         if (result.status == qvr::ReplaceStatus::Refused) {
-            m_prompt.Error(formatted(qvr::replacetext::kRefusedMessage, current.GetNumber(), result.reason));
+            m_prompt.Error(qvr::refusedMessageText(current.GetNumber(), result.reason));
             return false;
         }
         if (result.status == qvr::ReplaceStatus::Replaced)
@@ -169,40 +157,17 @@ int FindDialog::replaceAll()
         return 0;
     CMessageList& messages = m_app.GetMessages();
     qvr::MessageChecker checker(m_app.GetHeader(), m_app.GetNetwork());
-    std::vector<std::pair<size_t, CMessage>> changes;
-    std::string refused;
-    int refusedCount = 0;
-    for (size_t i = 0; i < messages.GetCount(); ++i) {
-        const CMessage& message = *messages.GetAt(i);
-        qvr::MessageReplacement result = qvr::replaceInMessage(message, find, *with, checker);
-        if (result.status == qvr::ReplaceStatus::Replaced)
-            changes.emplace_back(i, std::move(result.message));
-        else if (result.status == qvr::ReplaceStatus::Refused) {
-            refused
-                += "\n" + formatted(qvr::replacetext::kRefusedMessage, message.GetNumber(), result.reason);
-            ++refusedCount;
-        }
-    }
-    if (changes.empty() && refusedCount == 0) {
+    const qvr::ReplaceAllPlan plan = qvr::planReplaceAll(messages, find, *with, checker);
+    if (plan.nothingFound()) {
         m_prompt.Info(qvr::replacetext::kNotFound);
         return 0;
     }
-    if (!changes.empty())
+    if (!plan.changes.empty())
         m_edits.record(
-            tr("Replace All"),
-            [&] {
-                for (const auto& [index, changed] : changes)
-                    messages.ReplaceAt(index, changed);
-                return true;
-            },
-            changes.size() > kBulkReplace);
-    const auto count = static_cast<int>(changes.size());
-    std::string summary = formatted(qvr::replacetext::kReplacedCount, count);
-    if (refusedCount > 0) {
-        summary += "\n" + formatted(qvr::replacetext::kRefusedCount, refusedCount) + refused;
-        m_prompt.Warn(summary);
-    } else {
-        m_prompt.Info(summary);
-    }
-    return count;
+            tr("Replace All"), [&] { return qvr::applyReplaceAll(messages, plan); }, plan.bulk());
+    if (plan.refused.empty())
+        m_prompt.Info(plan.summaryText());
+    else
+        m_prompt.Warn(plan.summaryText());
+    return static_cast<int>(plan.changes.size());
 }

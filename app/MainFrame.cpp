@@ -181,17 +181,18 @@ QToolBar* MainFrame::createDataSetBar()
 {
     QToolBar* bar = addBar("DataSet", "Insert Data Sets < MSD ----- LSD >", {});
     const Command groups[] = {Command::Dataset1, Command::Dataset2, Command::Dataset3, Command::Dataset4};
-    for (int set = 0; set < 4; ++set) {
+    for (int set = 0; set < kDatasets; ++set) {
         bar->addAction(action(groups[set]));
-        for (int digit = 1; digit <= 5; ++digit) {
+        for (int digit = 1; digit <= kDatasetDigits; ++digit) {
             auto* digitAction = new QAction(QString::number(digit), bar);
             digitAction->setToolTip(tr("Dataset %1, Digit %2").arg(set + 1).arg(digit));
             digitAction->setStatusTip(digitAction->toolTip());
             digitAction->setObjectName(QStringLiteral("dataset%1digit%2").arg(set + 1).arg(digit));
             digitAction->setEnabled(false);
             bar->addAction(digitAction);
+            m_datasetDigits.at(static_cast<size_t>(set * kDatasetDigits + digit - 1)) = digitAction;
         }
-        if (set < 3)
+        if (set < kDatasets - 1)
             bar->addSeparator();
     }
     return bar;

@@ -4,6 +4,7 @@
 // the application's business (DesktopApp); the frame only holds the actions.
 // [UI thread]
 #include "app/Commands.h"
+#include "project/TextCodes.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -20,6 +21,11 @@ public:
     explicit MainFrame(QWidget* parent = nullptr);
 
     QAction* action(Command id) const { return m_actions[static_cast<size_t>(id)]; }
+    // The Data Set toolbar's button for one digit (set 1..4, digit 1..5).
+    QAction* datasetDigitAction(int set, int digit) const
+    {
+        return m_datasetDigits.at(static_cast<size_t>((set - 1) * kDatasetDigits + digit - 1));
+    }
     // The seven toolbars in creation order.
     const std::array<QToolBar*, 7>& toolBars() const { return m_toolBars; }
 
@@ -50,6 +56,9 @@ private:
     QToolBar* createDataSetBar();
 
     std::array<QAction*, static_cast<size_t>(Command::Count)> m_actions {};
+    static constexpr int kDatasets = qvr::textcode::kDatasetCount;
+    static constexpr int kDatasetDigits = qvr::textcode::kDigitsPerDataset;
+    std::array<QAction*, kDatasets * kDatasetDigits> m_datasetDigits {};
     std::array<QToolBar*, 7> m_toolBars {};
     QMenu* m_toolBarMenu = nullptr;
     QPointer<QLabel> m_summary;

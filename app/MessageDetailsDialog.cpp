@@ -165,20 +165,13 @@ void MessageDetailsDialog::onTextChanged()
 
 void MessageDetailsDialog::refreshInfo()
 {
-    std::vector<std::string> report;
     CMessage measured = m_working;
-    m_checker->check(measured, report);
-    for (int i = 0; i < 4; ++i) {
-        std::string text
-            = i < static_cast<int>(report.size()) ? report[static_cast<size_t>(i)] : std::string();
-        bool error = i == 3 && !text.empty();
-        if (text.ends_with(msgtext::kReportFailMarker)) {
-            text.pop_back();
-            error = true;
-        }
-        m_infoError[static_cast<size_t>(i)] = error;
-        QLabel& label = infoLabel(i);
-        label.setText(fromLatin1(text));
+    const CapacityReportResult report = m_checker->report(measured);
+    for (size_t i = 0; i < report.strings.size(); ++i) {
+        const bool error = report.verdict.failed[i];
+        m_infoError[i] = error;
+        QLabel& label = infoLabel(static_cast<int>(i));
+        label.setText(fromLatin1(report.shownText(i)));
         label.setStyleSheet(error ? kErrorStyle : QString());
     }
 }

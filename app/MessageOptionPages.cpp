@@ -335,11 +335,8 @@ void MessageOptionPages::onDisplayOnSlavesToggled(bool on)
 
 void MessageOptionPages::onAddGroup()
 {
-    uint16_t free = 0;
-    while (free <= CUnit::kMaxGroupNumber && m_network->FindGroup(free) != nullptr)
-        ++free;
-    if (free > CUnit::kMaxGroupNumber)
-        free = 0; // every number is taken: the dialog opens on group 0 to edit it
+    // Every number taken: the dialog opens on group 0 to edit it.
+    const uint16_t free = m_network->FreeGroupNumber().value_or(0);
     GroupDialog dialog(*m_network, *m_prompt, free, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -355,7 +352,7 @@ void MessageOptionPages::onAddGroup()
 void MessageOptionPages::onAddUnit()
 {
     const auto group = static_cast<uint16_t>(m_ui->targetGroup->currentData().toUInt());
-    UnitDialog dialog(*m_network, *m_prompt, group, 0, this);
+    UnitDialog dialog(*m_network, *m_prompt, group, m_network->FreeUnitNumber(group).value_or(0), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_filling = true;

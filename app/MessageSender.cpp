@@ -4,8 +4,6 @@
 #include "message/MessageImageBuilder.h"
 #include "panelops/PanelCommandTexts.h"
 
-#include <QLabel>
-
 using namespace qvr;
 
 MessageSender::MessageSender(const CQVRProApp& app, PanelLink& link, IUserPrompt& prompt, QWidget* parent)
@@ -27,11 +25,9 @@ CommandResult<> MessageSender::send(const CMessage& message, bool toMaster)
     window.setWindowTitle(toMaster ? QObject::tr("Send to Master") : QObject::tr("Send to Slave"));
     window.setStartDelay(m_startDelay);
     // The request writes the two-line status itself; showing it from the start sizes the window.
-    if (auto* status = window.findChild<QLabel*>(QStringLiteral("statusLine"))) {
-        status->setText(QString::fromLatin1(toMaster ? texts::kSendingToMaster : texts::kSendingToSlave)
-            + QLatin1Char('\n') + QString::asprintf(texts::kSendingMessageNumber, int {number}));
-        window.adjustSize();
-    }
+    window.setStatusLine(QString::fromLatin1(toMaster ? texts::kSendingToMaster : texts::kSendingToSlave)
+        + QLatin1Char('\n') + QString::asprintf(texts::kSendingMessageNumber, int {number}));
+    window.adjustSize();
     // Closed before the request started: nothing was sent.
     CommandResult<> outcome {CommandOutcome::Declined};
     window.run([&](PanelCommands& commands) {

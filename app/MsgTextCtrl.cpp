@@ -1,8 +1,10 @@
 #include "app/MsgTextCtrl.h"
 
 #include "app/Latin1Text.h"
+#include "app/MsgTextCtrlFormat.h"
 #include "message/TextValidation.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -13,27 +15,6 @@
 using namespace qvr;
 
 namespace {
-
-QTextCharFormat toCharFormat(const EditorFormat& format)
-{
-    QTextCharFormat chars;
-    chars.setFontPointSize(fontHeightForSize(format.size));
-    const RgbColour rgb = rgbForColour(format.colour);
-    chars.setForeground(QColor(rgb.red, rgb.green, rgb.blue));
-    chars.setFontUnderline(format.blink);
-    return chars;
-}
-
-EditorFormat fromCharFormat(const QTextCharFormat& chars)
-{
-    EditorFormat format;
-    format.size = sizeFromFontHeight(qRound(chars.fontPointSize()));
-    const QColor colour = chars.foreground().color();
-    format.colour = colourFromRgb(RgbColour {static_cast<uint8_t>(colour.red()),
-        static_cast<uint8_t>(colour.green()), static_cast<uint8_t>(colour.blue())});
-    format.blink = chars.fontUnderline();
-    return format;
-}
 
 // Why the panel could not show this typed or pasted text as it stands; empty when it can.
 // Tokens typed out in full ("<HH:MM>") are accepted: the box keeps them as tokens.
@@ -71,12 +52,16 @@ CMsgTextCtrl::CMsgTextCtrl(QWidget* parent)
     colours.setColor(QPalette::Base, Qt::black);
     colours.setColor(QPalette::Text, Qt::red);
     setPalette(colours);
-    setCurrentCharFormat(toCharFormat(EditorFormat {}));
+    m_twoInchPoints = msgtextformat::twoInchPointSize(font(), QApplication::font());
+    setCurrentCharFormat(charFormatFor(EditorFormat {}));
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!m_filling)
             emit contentChanged();
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, &CMsgTextCtrl::keepCaretOutOfTokens);
+    // The desktop's font (its size, its scaling) sets the size the text is drawn at: the
+    // application hears of its change first, whatever widget the box sits in.
+    qApp->installEventFilter(this);
 }
 
 void CMsgTextCtrl::setStoredText(const std::string& stored)
@@ -101,7 +86,7 @@ EditorDocument CMsgTextCtrl::document() const
             result.push_back(EditorChar {kEditorLineBreak, last});
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            last = fromCharFormat(fragment.charFormat());
+            last = msgtextformat::editorFormat(fragment.charFormat());
             for (const QChar c : fragment.text())
                 result.push_back(
                     EditorChar {c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?', last});
@@ -119,7 +104,7 @@ void CMsgTextCtrl::fill(const EditorDocument& content)
     size_t i = 0;
     while (i < content.size()) {
         if (content[i].ch == kEditorLineBreak) {
-            cursor.insertBlock(QTextBlockFormat(), toCharFormat(content[i].format));
+            cursor.insertBlock(QTextBlockFormat(), charFormatFor(content[i].format));
             ++i;
             continue;
         }
@@ -129,7 +114,7 @@ void CMsgTextCtrl::fill(const EditorDocument& content)
         while (
             j < content.size() && content[j].ch != kEditorLineBreak && content[j].format == content[i].format)
             run += QChar::fromLatin1(content[j++].ch);
-        cursor.insertText(run, toCharFormat(content[i].format));
+        cursor.insertText(run, charFormatFor(content[i].format));
         i = j;
     }
     setUpdatesEnabled(true);
@@ -142,7 +127,7 @@ EditorState CMsgTextCtrl::editorState() const
     state.document = document();
     const QTextCursor cursor = textCursor();
     state.selection = {static_cast<size_t>(cursor.anchor()), static_cast<size_t>(cursor.position())};
-    state.typingFormat = fromCharFormat(currentCharFormat());
+    state.typingFormat = msgtextformat::editorFormat(currentCharFormat());
     return state;
 }
 
@@ -155,7 +140,62 @@ void CMsgTextCtrl::setEditorState(const EditorState& state)
     cursor.setPosition(std::min(static_cast<int>(state.selection.end), end), QTextCursor::KeepAnchor);
     m_lastCaret = cursor.position();
     setTextCursor(cursor);
-    setCurrentCharFormat(toCharFormat(state.typingFormat));
+    setCurrentCharFormat(charFormatFor(state.typingFormat));
+}
+
+QTextCharFormat CMsgTextCtrl::charFormatFor(const EditorFormat& format) const
+{
+    return msgtextformat::charFormat(format, m_twoInchPoints);
+}
+
+qreal CMsgTextCtrl::twoInchPointSize() const
+{
+    return m_twoInchPoints;
+}
+
+void CMsgTextCtrl::redrawForDesktopFont()
+{
+    const qreal points = msgtextformat::twoInchPointSize(font(), QApplication::font());
+    if (qFuzzyCompare(points, m_twoInchPoints))
+        return;
+    m_twoInchPoints = points;
+    // Each run is drawn again from the attributes it carries; the attributes stay as they are.
+    // The runs are listed first: giving one a new format may merge the fragments being walked.
+    struct Run {
+        int start, end;
+        EditorFormat format;
+    };
+    std::vector<Run> runs;
+    for (QTextBlock block = QTextEdit::document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            runs.push_back({fragment.position(), fragment.position() + fragment.length(),
+                msgtextformat::editorFormat(fragment.charFormat())});
+        }
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    QTextCursor cursor(QTextEdit::document());
+    for (const Run& run : runs) {
+        cursor.setPosition(run.start);
+        cursor.setPosition(run.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(charFormatFor(run.format));
+    }
+    setCurrentCharFormat(charFormatFor(msgtextformat::editorFormat(currentCharFormat())));
+    m_filling = wasFilling;
+}
+
+bool CMsgTextCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+        redrawForDesktopFont();
+    return QTextEdit::eventFilter(watched, event);
+}
+
+void CMsgTextCtrl::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        redrawForDesktopFont();
 }
 
 template<typename Command> bool CMsgTextCtrl::runCommand(Command command)

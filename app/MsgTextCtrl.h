@@ -1,6 +1,8 @@
 #pragma once
 // The message editor's text box: a rich-text box over the core's neutral editor model. Every
-// character shows its colour, its size (as a font height) and its blink mark (as underline);
+// character carries its colour, size and blink mark as attributes of its own (MsgTextCtrlFormat.h)
+// and is drawn from them: in its colour, at a height in proportion to its size that follows the
+// desktop's font, blinking underlined;
 // clock fields, control characters and dataset digits are tokens ("<HH:MM>", "<0x07>", "<2.3>")
 // that behave as one unit: the caret never stops inside one, and Backspace or Delete next to
 // one removes it whole. Characters the panel cannot show are refused as they are typed or
@@ -9,6 +11,7 @@
 // [UI thread]
 #include "message/EditorCommands.h"
 
+#include <QTextCharFormat>
 #include <QTextEdit>
 
 #include <memory>
@@ -46,6 +49,9 @@ public:
     // The main window's editing toolbars that "Show Toolbar" asks for.
     enum class EditingToolbar { ColourSize, DataSet };
 
+    // The point size the 2-inch size is drawn at (the others are multiples of it).
+    qreal twoInchPointSize() const;
+
     // The text of the last refusal notice (empty when nothing was refused yet).
     const QString& lastNotice() const { return m_lastNotice; }
 
@@ -60,6 +66,8 @@ signals:
     void toolbarRequested(CMsgTextCtrl::EditingToolbar toolbar);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -67,6 +75,9 @@ protected:
 
 private:
     template<typename Command> bool runCommand(Command command);
+    QTextCharFormat charFormatFor(const qvr::EditorFormat& format) const;
+    // A new desktop or box font: every character drawn again from its attributes.
+    void redrawForDesktopFont();
     void fill(const qvr::EditorDocument& document);
     qvr::EditorDocument document() const;
     // Removes the token that ends before (backwards) or starts at (forwards) the caret; false
@@ -77,6 +88,7 @@ private:
     void refuse(const QString& notice);
 
     bool m_filling = false;
+    qreal m_twoInchPoints = 0;
     int m_lastCaret = 0;
     QString m_lastNotice;
 };

@@ -3,6 +3,7 @@
 
 #include "message/ClockFields.h"
 #include "message/TextNames.h"
+#include "project/TextCodes.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -11,8 +12,9 @@ using namespace qvr;
 
 namespace {
 
-constexpr int kDatasets = 4;
-constexpr int kDigitsPerDataset = 5;
+// The panel's datasets and their digits, as the stored text numbers them.
+constexpr int kDatasets = textcode::kDatasetCount;
+constexpr int kDigitsPerDataset = textcode::kDigitsPerDataset;
 
 // The menu's order of the sizes: 2-inch, 4-inch and 6-inch high, 8-inch narrow, 8-inch high.
 struct SizeEntry {

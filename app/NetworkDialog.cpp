@@ -144,20 +144,15 @@ void NetworkDialog::changed(bool didChange)
         rebuild();
 }
 
+// With every number taken, the dialogs open on the first number, to edit it.
 uint16_t NetworkDialog::freeGroupNumber() const
 {
-    for (uint16_t n = 0; n <= 15; ++n)
-        if (m_network.FindGroup(n) == nullptr)
-            return n;
-    return 0;
+    return m_network.FreeGroupNumber().value_or(0);
 }
 
 uint16_t NetworkDialog::freeUnitNumber(uint16_t group) const
 {
-    for (uint16_t n = 1; n <= 4095; ++n)
-        if (m_network.FindUnit(group, n) == nullptr)
-            return n;
-    return 0;
+    return m_network.FreeUnitNumber(group).value_or(0);
 }
 
 void NetworkDialog::addEditGroup()

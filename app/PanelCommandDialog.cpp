@@ -38,6 +38,11 @@ QString PanelCommandDialog::statusLine() const
     return m_progressUi->statusLine->text();
 }
 
+void PanelCommandDialog::setStatusLine(const QString& text)
+{
+    m_progressUi->statusLine->setText(text);
+}
+
 void PanelCommandDialog::reject()
 {
     if (m_running) {

@@ -24,6 +24,8 @@ public:
 
     CTextProgressCtrl& bar();
     QString statusLine() const;
+    // Shows `text` in the status line before a request writes its own there.
+    void setStatusLine(const QString& text);
     bool running() const { return m_running; }
     void reject() override;
 

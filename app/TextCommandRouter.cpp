@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "message/ClockFields.h"
 #include "message/TextNames.h"
+#include "project/TextCodes.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -14,8 +15,9 @@ using namespace qvr;
 
 namespace {
 
-constexpr int kDigitsPerDataset = 5;
-constexpr int kDatasets = 4;
+// The panel's datasets and their digits, as the stored text numbers them.
+constexpr int kDatasets = textcode::kDatasetCount;
+constexpr int kDigitsPerDataset = textcode::kDigitsPerDataset;
 
 QString tokenCaption(ClockField field)
 {
@@ -60,10 +62,9 @@ TextCommandRouter::TextCommandRouter(MainFrame& frame)
         QStringList digits;
         for (int digit = 1; digit <= kDigitsPerDataset; ++digit) {
             digits << QString::fromStdString(datasetInsertCaption(set, digit));
-            const QString name = QStringLiteral("dataset%1digit%2").arg(set).arg(digit);
             const int index = (set - 1) * kDigitsPerDataset + digit - 1;
-            if (auto* action = frame.findChild<QAction*>(name))
-                connectCommand(action, [index](CMsgTextCtrl& box) { return box.insertDataset(index); });
+            connectCommand(frame.datasetDigitAction(set, digit),
+                [index](CMsgTextCtrl& box) { return box.insertDataset(index); });
         }
         const int first = (set - 1) * kDigitsPerDataset;
         addChoices(frame.action(groups[set - 1]), digits,

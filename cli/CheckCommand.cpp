@@ -6,10 +6,10 @@
 #include "cli/CommandRegistry.h"
 #include "cli/ProjectFiles.h"
 #include "cli/StandardOutput.h"
+#include "document/ProjectSummary.h"
 #include "interchange/JsonWriter.h"
 #include "message/MessageChecker.h"
 #include "message/TextValidation.h"
-#include "panelops/PanelProjectImage.h"
 
 #include <CLI/CLI.hpp>
 
@@ -61,10 +61,19 @@ void writeResult(JsonWriter& w, const CMessage& message, const MessageCheckResul
     w.endObject();
 }
 
-// The whole project against the memory option, as the project summary counts it.
-std::optional<std::string> projectOverMemoryOption(const CQVRProApp& app)
+void writeSummary(JsonWriter& w, const ProjectSummary& summary)
 {
-    return projectTooLargeForMemoryOption(buildPanelProjectImage(app), app.GetHeader());
+    w.key("memory").beginObject();
+    w.key("needed").value(static_cast<int64_t>(summary.bytesUsed));
+    w.key("available").value(static_cast<int64_t>(summary.bytesAvailable));
+    w.key("free").value(summary.bytesFree());
+    w.endObject();
+    w.key("summary").beginObject();
+    w.key("master").latin1(summary.masterName);
+    w.key("plc").latin1(summary.plcName);
+    w.key("messages").value(static_cast<int64_t>(summary.messageCount));
+    w.key("notes").latin1(summary.notes);
+    w.endObject();
 }
 
 // One message after another into the output: the results never pile up in memory.
@@ -84,16 +93,12 @@ int checkToJson(const CQVRProApp& app, CMessageList& messages, MessageChecker& c
     }
     w.endArray();
     w.key("failed").value(failed);
-    const PanelProjectImage image = buildPanelProjectImage(app);
-    w.key("memory").beginObject();
-    w.key("needed").value(int64_t {image.totalSize()});
-    w.key("available").value(int64_t {app.GetHeader().GetMemoryBytes()});
-    w.endObject();
+    const ProjectSummary summary = summarizeProject(app);
+    writeSummary(w, summary);
     w.endObject();
     w.raw("\n");
     const bool written = w.finish();
-    const bool fits = !projectTooLargeForMemoryOption(image, app.GetHeader());
-    return written && failed == 0 && fits ? kExitOk : kExitFailure;
+    return written && failed == 0 && summary.fitsMemoryOption() ? kExitOk : kExitFailure;
 }
 
 int runCheck(CliContext& context, const CheckOptions& options)
@@ -113,7 +118,8 @@ int runCheck(CliContext& context, const CheckOptions& options)
             std::printf("#%d: %s\n", message.GetNumber(), latin1ToUtf8(oneLine(result.error)).c_str());
         }
     }
-    const auto overMemory = projectOverMemoryOption(app);
+    // The whole project against the memory option, as the project summary counts it.
+    const auto overMemory = memoryOptionProblem(summarizeProject(app));
     if (overMemory)
         std::printf("Project: %s\n", overMemory->c_str());
     return failed > 0 || overMemory ? kExitFailure : kExitOk;

@@ -9,6 +9,7 @@
 #include "cli/OutputPaths.h"
 #include "cli/ProjectFiles.h"
 #include "document/PrintoutModuleApi.h"
+#include "document/PrintoutRequest.h"
 #include "document/QVRProApp.h"
 
 #include <CLI/CLI.hpp>
@@ -28,31 +29,51 @@ struct PrintOptions {
     std::string pdfPath;
 };
 
-// The print module's entry point, or null with the reason in `error`. The module stays loaded
-// for the rest of the run: the graphics libraries it brings in register exit handlers.
-PrintoutPdfEntry loadPrintoutModule(std::string& error)
-{
-    const std::filesystem::path bin = programFolder();
-    if (bin.empty()) {
-        error = "Cannot print: the folder of qvrctl, where its print module lies, is unknown.";
-        return nullptr;
+// The loaded print module; closed when it goes. RTLD_NODELETE keeps the module, and the Qt Gui
+// it brought in, mapped after the close (see PrintoutModuleApi.h: Qt's exit handlers must find
+// their code).
+class PrintModule {
+public:
+    PrintModule() = default;
+    PrintModule(const PrintModule&) = delete;
+    PrintModule& operator=(const PrintModule&) = delete;
+    ~PrintModule()
+    {
+        if (m_handle != nullptr)
+            ::dlclose(m_handle);
     }
-    const std::filesystem::path path = (bin / kPrintoutModuleFromBin).lexically_normal();
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        const char* reason = ::dlerror();
-        error = "Cannot print: the print module of qvrctl could not be loaded ("
-            + std::string(reason ? reason : path.string()) + "). Reinstall the qvrpro package.";
-        return nullptr;
+
+    // False with the reason in `error` when the module is missing or not this program's.
+    bool load(std::string& error)
+    {
+        const std::filesystem::path bin = programFolder();
+        if (bin.empty()) {
+            error = "Cannot print: the folder of qvrctl, where its print module lies, is unknown.";
+            return false;
+        }
+        const std::filesystem::path path = (bin / kPrintoutModuleFromBin).lexically_normal();
+        m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (m_handle == nullptr) {
+            const char* reason = ::dlerror();
+            error = "Cannot print: the print module of qvrctl could not be loaded ("
+                + std::string(reason ? reason : path.string()) + "). Reinstall the qvrpro package.";
+            return false;
+        }
+        m_entry = reinterpret_cast<QvrPrintoutPdfEntry>(::dlsym(m_handle, kPrintoutPdfEntry));
+        if (m_entry == nullptr) {
+            error = "Cannot print: " + path.string() + " is not the print module of this qvrctl (it lacks "
+                + kPrintoutPdfEntry + "). Reinstall the qvrpro package.";
+            return false;
+        }
+        return true;
     }
-    auto* entry = reinterpret_cast<PrintoutPdfEntry>(::dlsym(module, kPrintoutPdfEntry));
-    if (!entry) {
-        ::dlclose(module);
-        error = "Cannot print: " + path.string() + " is not the print module of this qvrctl (it lacks "
-            + kPrintoutPdfEntry + "). Reinstall the qvrpro package.";
-    }
-    return entry;
-}
+
+    bool print(const PrintoutJob& job) const { return m_entry(&job.request()) == 1; }
+
+private:
+    void* m_handle = nullptr;
+    QvrPrintoutPdfEntry m_entry = nullptr;
+};
 
 int runPrint(const PrintOptions& options, CliContext& context)
 {
@@ -60,16 +81,21 @@ int runPrint(const PrintOptions& options, CliContext& context)
     if (!loadProjectFile(context, options.projectPath, app))
         return kExitFailure;
     std::string error;
-    const PrintoutPdfEntry printPdf = loadPrintoutModule(error);
-    if (!printPdf) {
+    PrintModule module;
+    if (!module.load(error)) {
         context.prompt().Error(error);
         return kExitFailure;
     }
     if (!confirmOverwrite(options.pdfPath, context.prompt()))
         return kExitFailure;
     const PrintoutKind kind = options.kind == "messages" ? PrintoutKind::Messages : PrintoutKind::Network;
-    if (!printPdf(app, kind, options.pdfPath.c_str(), error)) {
+    PrintoutJob job;
+    if (!job.prepare(app, kind, options.pdfPath, error)) {
         context.prompt().Error(error);
+        return kExitFailure;
+    }
+    if (!module.print(job)) {
+        context.prompt().Error(job.error());
         return kExitFailure;
     }
     return kExitOk;

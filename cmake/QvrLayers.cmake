@@ -58,10 +58,15 @@ function(qvr_layer_build_folders var)
 endfunction()
 
 # qvr_link_layer(<target> <folder>): links <target> to the targets of the folders that
-# <folder> uses. A used folder without a target yet (a layer still being written) is skipped;
-# Qt is linked by the folder itself, which knows which Qt modules it needs.
+# <folder> uses. A used folder that builds no layer library is an error, named at configure
+# time; Qt is linked by the folder itself, which knows which Qt modules it needs. A used layer
+# may be defined after the user (drivers/ is built before help/), so that its target exists is
+# checked once the whole tree is configured.
 function(qvr_link_layer target folder)
   qvr_layer_key(key ${folder})
+  if(NOT DEFINED QVR_LAYER_TARGET_${key})
+    message(FATAL_ERROR "${folder} (linking ${target}) has no row in tools/layers.txt")
+  endif()
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     set(scope INTERFACE)
@@ -76,10 +81,22 @@ function(qvr_link_layer target folder)
     endif()
     qvr_layer_key(used_key ${used})
     set(used_target ${QVR_LAYER_TARGET_${used_key}})
-    if(used_target AND TARGET ${used_target})
-      target_link_libraries(${target} ${scope} ${used_target})
+    if(NOT used_target OR used_target STREQUAL "-")
+      message(FATAL_ERROR "${folder} uses ${used} (tools/layers.txt), which builds no layer library "
+                          "for ${target} to link")
     endif()
+    target_link_libraries(${target} ${scope} ${used_target})
+    # A deferred call reads its arguments when it runs: they are written into it here.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL \
+      _qvr_require_layer_target [[${used_target}]] [[${used}]] [[${target}]])")
   endforeach()
+endfunction()
+
+function(_qvr_require_layer_target used_target used target)
+  if(NOT TARGET ${used_target})
+    message(FATAL_ERROR "${target} links ${used_target}, the layer library of ${used} in "
+                        "tools/layers.txt, but no CMakeLists.txt of the tree defines that target")
+  endif()
 endfunction()
 
 # qvr_layer_library(<folder> <STATIC|SHARED>): the folder's layer library under the name the

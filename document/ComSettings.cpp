@@ -1,6 +1,7 @@
 #include "document/ComSettings.h"
 
 #include "document/SettingsNames.h"
+#include "project/Unit.h"
 
 #include <cstdio>
 
@@ -76,8 +77,8 @@ void saveComSettings(ISettingsStore& store, const ComSettings& com)
 
 void loadComSettings(const ISettingsStore& store, ComSettings& com)
 {
-    readInRange(store, kGroupNumber, com.groupNumber, 0, 15);
-    readInRange(store, kUnitNumber, com.unitNumber, 0, 4095);
+    readInRange(store, kGroupNumber, com.groupNumber, 0, CUnit::kMaxGroupNumber);
+    readInRange(store, kUnitNumber, com.unitNumber, 0, CUnit::kMaxUnitNumber);
     readInRange(store, kCiPort, com.ciPort, 1, kPortEthernet);
     readInRange(store, kTermPort, com.termPort, 1, kPortEthernet);
     readInRange(store, kTapePort, com.tapePort, 1, kPortEthernet);

@@ -76,7 +76,7 @@ std::optional<CGroup> readGroup(ByteReader& r)
     if (r.failed())
         return std::nullopt;
     const uint16_t number = *numberByte;
-    if (number > CGroup::kMaxGroupNumber)
+    if (number > CUnit::kMaxGroupNumber)
         return std::nullopt;
     CGroup group(static_cast<uint16_t>(number), *name, *notes);
     for (uint16_t i = 0; i < *unitCount; ++i) {
@@ -106,7 +106,7 @@ void encodeNetworkSection(const CNetwork& network, std::vector<uint8_t>& out)
     size_t length = kNetworkFixedLength;
     uint8_t count = 0;
     for (const CGroup& group : network.GetGroups()) {
-        if (group.GetGroupNumber() <= CGroup::kMaxGroupNumber) {
+        if (group.GetGroupNumber() <= CUnit::kMaxGroupNumber) {
             length += groupRecordSize(group);
             ++count;
         }
@@ -115,7 +115,7 @@ void encodeNetworkSection(const CNetwork& network, std::vector<uint8_t>& out)
     w.u32be(static_cast<uint32_t>(length));
     w.u8(count);
     for (const CGroup& group : network.GetGroups()) {
-        if (group.GetGroupNumber() <= CGroup::kMaxGroupNumber)
+        if (group.GetGroupNumber() <= CUnit::kMaxGroupNumber)
             writeGroup(w, group);
     }
 }

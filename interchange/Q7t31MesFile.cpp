@@ -4,6 +4,7 @@
 #include "interchange/Q7t31Texts.h"
 #include "message/MessageImage.h"
 #include "message/MessageImageBuilder.h"
+#include "message/PanelMemory.h"
 #include "project/Network.h"
 #include "project/ProjectHeader.h"
 #include "project/SystemAttributesLayout.h"
@@ -21,9 +22,6 @@ constexpr std::string_view kAttributesMark = "#FFFF";
 constexpr size_t kFamily1Padding = 20;
 constexpr char kFamily1PadChar = '\x7F';
 constexpr uint16_t kSecondAttributesAddress = 0x0020;
-// Bytes the summary line adds to the images for each message and for the project.
-constexpr uint32_t kSizePerMessage = 6;
-constexpr uint32_t kSizeOfProject = 70;
 
 bool isFamily1(ENUM_UNITTYPE_MAIN mainType)
 {
@@ -300,7 +298,7 @@ std::string writeMesFile(const CProjectHeader& header, const CNetwork& network,
                 : std::string(kFamily2Mark));
 
     const uint64_t size
-        = builder.messageMemoryTotal(messages) + kSizePerMessage * messages.GetCount() + kSizeOfProject;
+        = panelmemory::projectBytes(messages.GetCount(), builder.messageMemoryTotal(messages));
     const int32_t highest = messages.IsEmpty() ? 0 : messages.GetHighestNumber();
     writeLine(out,
         ":" + hexDigits(static_cast<uint32_t>(size), family1 ? 4 : 8)

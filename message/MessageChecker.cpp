@@ -11,12 +11,23 @@ namespace {
 
 constexpr int kMaxBytes = static_cast<int>(image::kMaxMessageBytes);
 
-void markFailed(std::string& reportString)
+enum ReportLine : size_t { kBytesLine = 0, kLinesLine = 1, kCharactersLine = 2, kExceedingLine = 3 };
+
+void markFailed(CapacityReportResult& report, size_t line)
 {
-    reportString += msgtext::kReportFailMarker;
+    report.strings[line] += msgtext::kReportFailMarker;
+    report.verdict.failed[line] = true;
 }
 
 } // namespace
+
+std::string CapacityReportResult::shownText(size_t index) const
+{
+    std::string text = strings.at(index);
+    if (verdict.failed.at(index) && text.ends_with(msgtext::kReportFailMarker))
+        text.resize(text.size() - std::string_view(msgtext::kReportFailMarker).size());
+    return text;
+}
 
 MessageChecker::MessageChecker(ENUM_UNITTYPE_MAIN masterMainType, const CNetwork* network)
     : m_builder(masterMainType, network)
@@ -35,23 +46,31 @@ bool MessageChecker::check(CMessage& message)
 
 bool MessageChecker::check(CMessage& message, std::vector<std::string>& report)
 {
-    CapacityReport strings;
-    run(message, &strings);
-    report.insert(report.end(), strings.begin(), strings.end());
+    const CapacityReportResult result = this->report(message);
+    report.insert(report.end(), result.strings.begin(), result.strings.end());
     return true;
+}
+
+CapacityReportResult MessageChecker::report(CMessage& message)
+{
+    CapacityReportResult result;
+    run(message, &result);
+    return result;
 }
 
 MessageCheckResult MessageChecker::evaluate(CMessage& message)
 {
     MessageCheckResult result;
-    run(message, &result.report);
+    CapacityReportResult reported = report(message);
+    result.report = std::move(reported.strings);
+    result.verdict = reported.verdict;
     result.ok = run(message, nullptr);
     if (!result.ok)
         result.error = message.GetLastError();
     return result;
 }
 
-bool MessageChecker::run(CMessage& message, CapacityReport* report)
+bool MessageChecker::run(CMessage& message, CapacityReportResult* report)
 {
     const CMessageAttributes& attributes = message.GetAttributes();
     const ModelOptions model = prepare(message);
@@ -65,9 +84,10 @@ bool MessageChecker::run(CMessage& message, CapacityReport* report)
     if (!checkFrame(message, model) && report == nullptr)
         return false;
     if (report != nullptr) {
-        (*report)[1]
+        report->strings[kLinesLine]
             = formatMessageText(msgtext::kReportLines, static_cast<int>(m_lines.size()), m_limits.maxLines);
-        (*report)[2] = formatMessageText(msgtext::kReportCharacters, totalCharacters(m_lines));
+        report->strings[kCharactersLine]
+            = formatMessageText(msgtext::kReportCharacters, totalCharacters(m_lines));
     }
     // Scrolling left lets a line be longer than the display, scrolling upwards lets the text
     // have more lines than the display.
@@ -92,16 +112,16 @@ ModelOptions MessageChecker::prepare(const CMessage& message)
     return model;
 }
 
-bool MessageChecker::checkBytes(CMessage& message, CapacityReport* report)
+bool MessageChecker::checkBytes(CMessage& message, CapacityReportResult* report)
 {
     const int length = static_cast<int>(m_image.size());
     if (report != nullptr && !message.GetAttributes().GetChained())
-        (*report)[0] = formatMessageText(msgtext::kReportBytes, length, kMaxBytes);
+        report->strings[kBytesLine] = formatMessageText(msgtext::kReportBytes, length, kMaxBytes);
     if (m_image.size() <= image::kMaxMessageBytes)
         return true;
     message.SetLastError(formatMessageText(msgtext::kBytesExceeded, length, kMaxBytes));
     if (report != nullptr)
-        markFailed((*report)[0]);
+        markFailed(*report, kBytesLine);
     return false;
 }
 
@@ -117,18 +137,18 @@ bool MessageChecker::checkFrame(CMessage& message, const ModelOptions& model)
     return false;
 }
 
-bool MessageChecker::checkLines(CMessage& message, CapacityReport* report)
+bool MessageChecker::checkLines(CMessage& message, CapacityReportResult* report)
 {
     const int32_t height = totalHeight(m_lines);
     if (height <= m_limits.maxLines)
         return true;
     message.SetLastError(formatMessageText(msgtext::kLinesExceeded, height, m_limits.maxLines));
     if (report != nullptr)
-        markFailed((*report)[1]);
+        markFailed(*report, kLinesLine);
     return false;
 }
 
-bool MessageChecker::checkCharacters(CMessage& message, CapacityReport* report)
+bool MessageChecker::checkCharacters(CMessage& message, CapacityReportResult* report)
 {
     for (size_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].width <= m_limits.maxCharacters)
@@ -137,9 +157,12 @@ bool MessageChecker::checkCharacters(CMessage& message, CapacityReport* report)
         const int lineNumber = static_cast<int>(i + 1);
         message.SetLastError(formatMessageText(
             msgtext::kCharactersExceeded, totalCharacters(m_lines), lineNumber, m_limits.maxCharacters));
-        if (report != nullptr)
-            (*report)[3]
+        if (report != nullptr) {
+            // The exceeding line is itself the failure: it carries no "!".
+            report->strings[kExceedingLine]
                 = formatMessageText(msgtext::kReportExceedingLine, lineNumber, m_limits.maxCharacters);
+            report->verdict.failed[kExceedingLine] = true;
+        }
         return false;
     }
     return true;

@@ -32,10 +32,31 @@ namespace qvr {
 // failed ends with "!"; the exceeding-line string is empty while every line fits.
 using CapacityReport = std::array<std::string, 4>;
 
+// Which of the four report strings stand for a failed check: the byte count, the line count, the
+// character count (never: too many characters show as the exceeding line) and the exceeding
+// line. A window marks them its own way and shows the strings without their "!".
+struct CapacityVerdict {
+    std::array<bool, 4> failed {};
+
+    bool anyFailed() const { return failed[0] || failed[1] || failed[2] || failed[3]; }
+    bool operator==(const CapacityVerdict&) const = default;
+};
+
+// Report mode's outcome: the strings as the system words them, and the verdict on each.
+struct CapacityReportResult {
+    CapacityReport strings;
+    CapacityVerdict verdict;
+
+    // String `index` without the failure marker its verdict added.
+    std::string shownText(size_t index) const;
+    bool operator==(const CapacityReportResult&) const = default;
+};
+
 // Both views of one message, as qvrctl check prints them.
 struct MessageCheckResult {
     bool ok = true; // the check without report passed
     CapacityReport report; // report mode's strings
+    CapacityVerdict verdict; // report mode's verdict on each string
     std::string error; // the text of the check without report; empty when ok
 
     bool operator==(const MessageCheckResult&) const = default;
@@ -59,6 +80,8 @@ public:
     // result is true even when a check failed (the last failing check's text is then the
     // message's last error).
     bool check(CMessage& message, std::vector<std::string>& report);
+    // Report mode with the verdict as a value (the message's last error as above).
+    CapacityReportResult report(CMessage& message);
     // Report mode, then the check without report.
     MessageCheckResult evaluate(CMessage& message);
 
@@ -73,14 +96,14 @@ public:
     MessageImageBuilder& imageBuilder() { return m_builder; }
 
 private:
-    bool run(CMessage& message, CapacityReport* report);
+    bool run(CMessage& message, CapacityReportResult* report);
     // Measures the text, looks up the display and builds the image; returns the options
     // under the master's rules.
     ModelOptions prepare(const CMessage& message);
-    bool checkBytes(CMessage& message, CapacityReport* report);
+    bool checkBytes(CMessage& message, CapacityReportResult* report);
     bool checkFrame(CMessage& message, const ModelOptions& model);
-    bool checkLines(CMessage& message, CapacityReport* report);
-    bool checkCharacters(CMessage& message, CapacityReport* report);
+    bool checkLines(CMessage& message, CapacityReportResult* report);
+    bool checkCharacters(CMessage& message, CapacityReportResult* report);
 
     MessageImageBuilder m_builder;
     LineMetrics m_lines;

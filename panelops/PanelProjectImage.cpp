@@ -67,18 +67,4 @@ std::optional<std::string> projectTooLargeForPanel(const PanelProjectImage& imag
     return std::string(text);
 }
 
-std::optional<std::string> projectTooLargeForMemoryOption(
-    const PanelProjectImage& image, const CProjectHeader& header)
-{
-    const uint32_t capacity = header.GetMemoryBytes();
-    const uint32_t needed = image.totalSize();
-    if (needed <= capacity)
-        return std::nullopt;
-    char text[256];
-    std::snprintf(text, sizeof text, transfer::kErrProjectOverMemoryOptionFormat,
-        static_cast<unsigned>(needed), static_cast<unsigned>(capacity),
-        static_cast<unsigned>(capacity / 1024u));
-    return std::string(text);
-}
-
 } // namespace qvr

@@ -50,9 +50,4 @@ std::optional<std::string> findUnsendableMessage(const PanelProjectImage& image,
 // (`eepromKiB` K), as the text to show; nullopt when it fits or the panel reports no size.
 std::optional<std::string> projectTooLargeForPanel(const PanelProjectImage& image, const StatusId& panel);
 
-// The project's total against the memory option of the project's header; the text to show, or
-// nullopt when it fits.
-std::optional<std::string> projectTooLargeForMemoryOption(
-    const PanelProjectImage& image, const CProjectHeader& header);
-
 } // namespace qvr

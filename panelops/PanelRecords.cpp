@@ -14,7 +14,7 @@ uint8_t panelKindFor(ENUM_UNITTYPE_MAIN masterMainType)
 
 uint32_t totalSize(size_t messageCount, uint64_t imageBytes)
 {
-    return static_cast<uint32_t>(messageCount * kBytesPerMessage + kFixedSize + imageBytes);
+    return static_cast<uint32_t>(panelmemory::projectBytes(messageCount, imageBytes));
 }
 
 std::vector<uint8_t> systemAttributesRecord(const SystemAttributesBlock& block, uint32_t totalSize,

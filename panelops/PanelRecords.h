@@ -4,6 +4,7 @@
 // (0x08 type 1 / 0x09 type 1), the end record, and the time-of-day request (0x19, read back
 // with 0x18). Constants and pure builders; numbers are high byte first.
 // [any thread]: pure functions over the caller's data.
+#include "message/PanelMemory.h"
 #include "panel/Panel.h"
 #include "project/SystemAttributes.h"
 #include "project/SystemAttributesLayout.h"
@@ -34,9 +35,9 @@ inline constexpr uint8_t kRecordFormat = 0x01;
 inline constexpr uint8_t kPanelKindEarly = 2;
 inline constexpr uint8_t kPanelKindLater = 3;
 
-// How the panel counts its memory: a fixed part, and per message six bytes besides its image.
-inline constexpr uint32_t kFixedSize = 70;
-inline constexpr uint32_t kBytesPerMessage = 6;
+// How the panel counts its memory (see message/PanelMemory.h).
+inline constexpr uint32_t kFixedSize = panelmemory::kFixedBytes;
+inline constexpr uint32_t kBytesPerMessage = panelmemory::kBytesPerMessage;
 
 // A message record: type, number (u16), then the image (its first byte is its length).
 inline constexpr size_t kMessageRecordHeader = 3;

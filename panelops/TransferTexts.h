@@ -65,10 +65,6 @@ inline constexpr const char* kErrProjectTooLargeFormat
     = "The project needs %u bytes of panel memory, but the panel holds %u bytes (%u K).\nNothing was "
       "sent and the panel's memory was not cleared.";
 
-inline constexpr const char* kErrProjectOverMemoryOptionFormat
-    = "The project needs %u bytes of panel memory, more than the %u bytes of the project's memory "
-      "option (%u K).";
-
 // ---- Read from the panel -----------------------------------------------------------------------
 inline constexpr const char* kMarkReadAttributes = "1.  Download System attributes";
 inline constexpr const char* kMarkReadMessages = "2.  Download Messages";

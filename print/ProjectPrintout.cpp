@@ -1,5 +1,6 @@
 #include "print/ProjectPrintout.h"
 
+#include "document/ProjectSummary.h"
 #include "message/MessageText.h"
 #include "panel/Panel.h"
 #include "print/PrintoutPage.h"
@@ -84,6 +85,9 @@ void printMessages(PrintoutPage& page, const CQVRProApp& app)
     page.heading(QStringLiteral("Message Database"));
     page.field(QStringLiteral("Project Name"), latin1(app.GetFileName()));
     page.field(QStringLiteral("Total # of Messages"), QString::number(messages.GetCount()));
+    // The project summary with the window's captions and figures.
+    for (const qvr::SummaryLine& line : qvr::summaryLines(qvr::summarizeProject(app)))
+        page.field(latin1(line.caption), latin1(line.value));
     for (size_t i = 0; i < messages.GetCount(); ++i)
         printMessage(page, *messages.GetAt(i), app.GetMasterMainType());
 }

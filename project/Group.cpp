@@ -14,7 +14,7 @@ CGroup::CGroup(uint16_t number, std::string_view name, std::string_view notes)
 
 bool CGroup::SetGroupNumber(int64_t number)
 {
-    if (number < 0 || number > kMaxGroupNumber)
+    if (number < 0 || number > CUnit::kMaxGroupNumber)
         return false;
     m_groupNumber = static_cast<uint16_t>(number);
     m_units.SetGroupNumberOfAll(m_groupNumber);

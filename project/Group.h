@@ -1,7 +1,7 @@
 #pragma once
-// CGroup: one group of slave units - its number (0..15), name, notes and units. Unit 0 of a
-// group stands for all of its units; the network gives every group it adds a unit 0.
-// [UI thread]: a group belongs to the network (or is a caller's temporary).
+// CGroup: one group of slave units - its number (0..CUnit::kMaxGroupNumber), name, notes and units. Unit 0 of
+// a group stands for all of its units; the network gives every group it adds a unit 0. [UI thread]: a group
+// belongs to the network (or is a caller's temporary).
 #include "project/UnitList.h"
 
 #include <cstddef>
@@ -11,7 +11,6 @@
 
 class CGroup {
 public:
-    static constexpr uint16_t kMaxGroupNumber = 15;
     static constexpr size_t kMaxNameLength = 30;
     // The network imports cut group notes to 250 characters; the group dialog sets no limit.
     static constexpr size_t kMaxImportNotesLength = 250;

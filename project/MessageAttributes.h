@@ -12,6 +12,7 @@
 // ApplyMasterRules does all of them at once; the message image is built after it.
 // [UI thread]: a record belongs to one message or to the project's defaults.
 #include "panel/Panel.h"
+#include "project/Unit.h"
 
 #include <array>
 #include <cstdint>
@@ -19,8 +20,8 @@
 class CMessageAttributes {
 public:
     // Ranges of the validated setters.
-    static constexpr uint16_t kMaxTargetGroup = 15;
-    static constexpr uint16_t kMaxTargetUnit = 4095;
+    static constexpr uint16_t kMaxTargetGroup = CUnit::kMaxGroupNumber;
+    static constexpr uint16_t kMaxTargetUnit = CUnit::kMaxUnitNumber;
     static constexpr uint16_t kMinFrameRow = 1;
     static constexpr uint16_t kMaxFrameRow = 8;
     static constexpr int kDatasetCount = 4;

@@ -122,6 +122,29 @@ bool CNetwork::RenameGroup(uint16_t groupNumber, std::string_view name)
     return true;
 }
 
+std::optional<uint16_t> CNetwork::FreeGroupNumber() const
+{
+    // The groups are kept in ascending number: the first gap is the answer.
+    uint16_t candidate = 0;
+    for (const CGroup& group : m_groups) {
+        if (group.GetGroupNumber() != candidate)
+            break;
+        ++candidate;
+    }
+    if (candidate > CUnit::kMaxGroupNumber)
+        return std::nullopt;
+    return candidate;
+}
+
+std::optional<uint16_t> CNetwork::FreeUnitNumber(uint16_t groupNumber) const
+{
+    const CGroup* group = FindGroup(groupNumber);
+    for (uint16_t n = 1; n <= CUnit::kMaxUnitNumber; ++n)
+        if (group == nullptr || group->FindUnit(n) == nullptr)
+            return n;
+    return std::nullopt;
+}
+
 const CGroup* CNetwork::FindGroup(uint16_t groupNumber) const
 {
     return const_cast<CNetwork*>(this)->FindGroup(groupNumber);
@@ -190,7 +213,7 @@ bool CNetwork::DeleteAllUnits(uint16_t groupNumber)
 size_t CNetwork::CountGroups() const
 {
     return static_cast<size_t>(std::count_if(m_groups.begin(), m_groups.end(),
-        [](const CGroup& group) { return group.GetGroupNumber() <= CGroup::kMaxGroupNumber; }));
+        [](const CGroup& group) { return group.GetGroupNumber() <= CUnit::kMaxGroupNumber; }));
 }
 
 size_t CNetwork::CountUnits() const

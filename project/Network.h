@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,14 @@ public:
     bool DeleteUnit(uint16_t groupNumber, uint16_t unitNumber);
     // Removes every unit of the group, unit 0 included; false (NoSuchGroup) when absent.
     bool DeleteAllUnits(uint16_t groupNumber);
+
+    // The number a new group is offered: the lowest of 0..CUnit::kMaxGroupNumber that no group
+    // has; nullopt when every number is taken.
+    std::optional<uint16_t> FreeGroupNumber() const;
+    // The number a new unit of the group is offered: the lowest of 1..CUnit::kMaxUnitNumber that
+    // no unit of the group has (unit 0 stands for the whole group and is never offered); 1 for a
+    // group that does not exist yet; nullopt when every number is taken.
+    std::optional<uint16_t> FreeUnitNumber(uint16_t groupNumber) const;
 
     // Number of groups numbered at most 15 (the count the project file stores).
     size_t CountGroups() const;

@@ -4,6 +4,7 @@
 // (main and sub type of the catalogue), memory size and own group/unit address.
 // [UI thread]: the header belongs to the project (or to a load's temporaries).
 #include "panel/Panel.h"
+#include "project/Unit.h"
 
 #include <array>
 #include <cstdint>
@@ -21,8 +22,8 @@ public:
         "8 K", "16 K", "24 K", "32 K", "64 K", "128 K"};
     static constexpr std::array<uint32_t, 6> kMemoryOptionKb {8, 16, 24, 32, 64, 128};
     static constexpr int32_t kDefaultMemoryOption = 1;
-    static constexpr uint8_t kMaxMasterGroup = 15;
-    static constexpr uint16_t kMaxMasterUnit = 4095;
+    static constexpr uint8_t kMaxMasterGroup = CUnit::kMaxGroupNumber;
+    static constexpr uint16_t kMaxMasterUnit = CUnit::kMaxUnitNumber;
 
     CProjectHeader() { Reset(); }
     virtual ~CProjectHeader() = default;

@@ -52,6 +52,11 @@ TEST_P(CheckTable, ErrorAndReport)
     EXPECT_EQ(result.error, GetParam().error);
     EXPECT_EQ(result.report, GetParam().report);
     EXPECT_EQ(message, before) << "checking never changes the message";
+    // The verdict agrees with the "!" markers; the exceeding line fails whenever it shows.
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string& expected = GetParam().report[i];
+        EXPECT_EQ(result.verdict.failed[i], i == 3 ? !expected.empty() : expected.ends_with("!")) << i;
+    }
 }
 
 void text(CMessage& m, const std::string& t)
@@ -192,6 +197,23 @@ INSTANTIATE_TEST_SUITE_P(Capacity, CheckTable,
             "Total bytes should be less than or equal to 235.",
             {"!", "", "", ""}}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+TEST(CapacityCheck, ReportResultShowsFailedStringsWithoutTheirMarker)
+{
+    MessageChecker checker(UNITTYPE_QVRC, nullptr);
+    CMessage message;
+    message.SetText(std::string(30, 'A') + kEnd + lines(4, "B"));
+    const CapacityReportResult result = checker.report(message);
+    EXPECT_EQ(result.verdict.failed, (std::array<bool, 4> {false, true, false, true}));
+    EXPECT_TRUE(result.verdict.anyFailed());
+    EXPECT_EQ(result.strings[1], "Total Lines: 5 (Max: 4 lines of 2 inch char)!");
+    EXPECT_EQ(result.shownText(1), "Total Lines: 5 (Max: 4 lines of 2 inch char)");
+    EXPECT_EQ(result.shownText(3), "(Line 1 exceeds 20 chars of 2 inch size)");
+    EXPECT_EQ(result.shownText(0), result.strings[0]);
+
+    message.SetText("AB" + kEnd);
+    EXPECT_FALSE(checker.report(message).verdict.anyFailed());
+}
 
 TEST(CapacityCheck, ReportModeAppendsFourStringsAndReturnsTrue)
 {

@@ -39,7 +39,11 @@ TEST(CheckMemory, TheProjectsTotalAgainstTheMemoryOption)
         EXPECT_EQ(check.exitCode, c.exitCode) << check.err;
         EXPECT_EQ(check.out, c.line);
         const auto asJson = runQvrctl({"check", (dir / "p.qvr").string(), "--json"});
-        EXPECT_EQ(json::parse(asJson.out)["memory"]["needed"], 10270);
+        const json parsed = json::parse(asJson.out);
+        EXPECT_EQ(parsed["memory"]["needed"], 10270);
+        EXPECT_EQ(parsed["memory"]["free"], int(parsed["memory"]["available"]) - 10270);
+        EXPECT_EQ(parsed["summary"]["messages"], 300);
+        EXPECT_EQ(parsed["summary"]["plc"], "No PLC");
     }
 }
 

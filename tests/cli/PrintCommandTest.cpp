@@ -76,7 +76,7 @@ TEST(PrintCommandTest, FailsClearlyWhenItsPrintModuleCannotBeUsed)
         {"missing", {}, false, "Cannot print: the print module of qvrctl could not be loaded", 1},
         {"not a library", {}, true, "Cannot print: the print module of qvrctl could not be loaded", 1},
         {"another library", binDir() / "../lib/qvrpro/libqvrpanel.so.1", false,
-            "is not the print module of this qvrctl (it lacks qvrPrintoutPdfV1)", 1},
+            "is not the print module of this qvrctl (it lacks qvrPrintoutPdfV2)", 1},
         {"its own module beside the copy", builtModule, false, "", 0},
     };
     const auto folder = scratchDir("print-module");

@@ -3,15 +3,20 @@
 // inside), characters the panel cannot show refused when typed or pasted, Enter and Ctrl+Enter.
 #include "app/MsgTextCtrl.h"
 #include "message/EditorText.h"
+#include "message/MessageText.h"
 #include "tests/gui/EditorTyping.h"
 #include "tests/gui/GuiTestSupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 using namespace qvr;
 
@@ -53,6 +58,24 @@ void place(CMsgTextCtrl& box, int anchor, int position)
     box.setTextCursor(cursor);
 }
 
+// Types into the box as a user does: keys for the text, Ctrl+Enter for "\n".
+void typeInto(CMsgTextCtrl& box, const char* text)
+{
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n')
+            QTest::keyClick(&box, Qt::Key_Return, Qt::ControlModifier);
+        else
+            QTest::keyClicks(&box, QString(QChar::fromLatin1(*c)));
+    }
+}
+
+// The height the box lays a line out at.
+qreal lineHeight(CMsgTextCtrl& box, int line)
+{
+    QTextDocument* document = box.QTextEdit::document();
+    return document->documentLayout()->blockBoundingRect(document->findBlockByNumber(line)).height();
+}
+
 } // namespace
 
 class MsgTextCtrlTest : public QObject {
@@ -75,6 +98,74 @@ private slots:
         box.setStoredText(stored);
         box.resize(900, 330);
         guitest::screenshot(box, "message-text-box");
+    }
+
+    void typedAttributesReadBackAsTheyWereGiven()
+    {
+        // The same words and commands through the core's model and through the box's keys.
+        EditorState expected;
+        guitest::typeColoursSizesAndBlink(expected);
+        CMsgTextCtrl box;
+        typeInto(box, "RED ");
+        QVERIFY(box.applyColour(TextColour::Green));
+        typeInto(box, "GREEN ");
+        QVERIFY(box.applyColour(TextColour::Yellow));
+        typeInto(box, "YELLOW\n");
+        for (int size = 1; size <= 5; ++size) {
+            QVERIFY(box.applySize(size));
+            typeInto(box, "S");
+        }
+        QVERIFY(box.applySize(1));
+        QVERIFY(box.applyColour(TextColour::Red));
+        typeInto(box, "\n");
+        QVERIFY(box.toggleBlink());
+        typeInto(box, "PUMP");
+        QVERIFY(box.toggleBlink());
+        typeInto(box, " ");
+        const std::string stored = editorToStoredText(expected.document);
+        QCOMPARE(storedTextToCodeForm(box.storedText()), storedTextToCodeForm(stored));
+        // Character by character (a line break carries no attribute of its own).
+        const EditorDocument typed = box.editorState().document;
+        QCOMPARE(typed.size(), expected.document.size());
+        for (size_t i = 0; i < typed.size(); ++i)
+            if (typed[i].ch != kEditorLineBreak)
+                QVERIFY2(typed[i] == expected.document[i], qPrintable(QString::number(i)));
+
+        // Another desktop font redraws the text; what it says stays.
+        const QFont desktop = QApplication::font();
+        QFont larger = desktop;
+        larger.setPointSizeF(desktop.pointSizeF() * 2);
+        const qreal before = box.twoInchPointSize();
+        QApplication::setFont(larger);
+        QVERIFY(box.twoInchPointSize() > before * 1.5);
+        QCOMPARE(box.storedText(), stored);
+        QApplication::setFont(desktop);
+        QCOMPARE(box.twoInchPointSize(), before);
+        QCOMPARE(box.storedText(), stored);
+    }
+
+    void textIsDrawnAtAReadableSizeInProportion()
+    {
+        // One line per size, 2" to 8" narrow.
+        std::string stored;
+        for (int size = 1; size <= 5; ++size)
+            stored += std::string("\x1B") + char('0' + size - 1) + "W\xFF";
+        CMsgTextCtrl box;
+        box.setStoredText(stored);
+        const qreal desktopHeight = QFontMetricsF(QApplication::font()).height();
+        QVERIFY2(lineHeight(box, 0) >= desktopHeight,
+            qPrintable(QStringLiteral("2\" line %1 px, desktop text %2 px")
+                           .arg(lineHeight(box, 0))
+                           .arg(desktopHeight)));
+        // 4", 6" and 8" are two, three and four times as tall; 8" narrow as tall as 8".
+        for (int line = 1; line <= 3; ++line)
+            QVERIFY2(lineHeight(box, line) >= lineHeight(box, 0) * (line + 1) * 0.9,
+                qPrintable(QString::number(line)));
+        QCOMPARE(lineHeight(box, 4), lineHeight(box, 3));
+
+        box.setStoredText(richStoredText());
+        box.resize(900, 420);
+        guitest::screenshot(box, "message-text-sizes-colours");
     }
 
     void caretSkipsTokensAndDeletionTakesThemWhole()
