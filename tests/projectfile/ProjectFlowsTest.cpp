@@ -170,7 +170,7 @@ TEST_F(ProjectFlowsTest, SaveAsTellsWhereAndKeepsTheOldNameWhenItFails)
              EXPECT_EQ(mode, AskProjectMode::Save);
              return std::optional(chosen);
          },
-            [&] { ++settingsStored; }, [&] { ++titles; }, {}, {}});
+            [&] { ++settingsStored; }, [&] { ++titles; }, {}, {}, {}});
     EXPECT_TRUE(flows.SaveAs());
     EXPECT_EQ(app.GetFileName(), "copy.qvr");
     EXPECT_TRUE(std::filesystem::exists(folder / "plant.qvr")); // Save As saves first
@@ -238,7 +238,8 @@ TEST_F(ProjectFlowsTest, ImportPastesTheOtherProjectsMessagesAndCompletesTheNetw
                 ++pasted;
                 for (const CMessage& m : app.GetImportBuffer().Messages())
                     app.GetMessages().Add(m);
-            }});
+            },
+            {}});
     ASSERT_TRUE(flows.ImportFromProject());
     EXPECT_EQ(pasted, 1);
     EXPECT_EQ(app.GetFileName(), "plant.qvr");
@@ -255,7 +256,7 @@ TEST_F(ProjectFlowsTest, ImportOfAnUnreadableFileShowsTheError)
     test::writeBytes(folder / "other.qvr", {0x01});
     app.GetImportBuffer().Add(app.MakeNewMessage(3));
     ProjectFlows flows(app, prompt, progress,
-        {[&](AskProjectMode) { return std::optional(folder / "other.qvr"); }, {}, {}, {}, {}});
+        {[&](AskProjectMode) { return std::optional(folder / "other.qvr"); }, {}, {}, {}, {}, {}});
     EXPECT_FALSE(flows.ImportFromProject());
     EXPECT_EQ(prompt.texts("info"),
         std::vector<std::string> {"Error : Error in Reading project header info\n"
