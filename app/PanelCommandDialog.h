@@ -37,14 +37,14 @@ protected:
 
     qvr::PanelCommands& commands() { return m_commands; }
     // The window's bar as a progress sink, for work other than the panel commands (a read back).
-    qvr::IProgressSink& progressSink() { return m_sink; }
+    qvr::IProgressSink& progressSink() { return m_run->progress(); }
     // The bar and its status line, to be placed by the subclass.
     QWidget& progressArea() { return *m_progressArea; }
     // Disabled while a request runs.
     void addControl(QWidget* control) { m_controls.push_back(control); }
     // Runs `work` with the controls disabled; true when it succeeded. `succeededText` is the
     // status line after a success that the command told nothing about.
-    bool runGuarded(const std::function<bool()>& work, const QString& succeededText);
+    bool runGuarded(const std::function<bool()>& work, const QString& succeededText = QString());
 
 private:
     QWidget* m_progressArea = nullptr;

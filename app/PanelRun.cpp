@@ -189,7 +189,8 @@ void PanelRun::showOutcome(ModalOperation::Outcome outcome, const QString& succe
     }
     QString text = fromLatin1(m_prompt->last());
     if (text.isEmpty())
-        text = succeeded ? succeededText : QObject::tr("Not completed.");
+        text = succeeded ? (succeededText.isEmpty() ? QObject::tr("Done.") : succeededText)
+                         : QObject::tr("Not completed.");
     m_status.setText(text);
     m_bar.SetPos(succeeded ? m_bar.upperBound() : m_bar.lowerBound());
 }
