@@ -12,7 +12,7 @@ constexpr int kProgressWidth = 340;
 
 CommunicationProgressDialog::CommunicationProgressDialog(
     qvr::PanelLink& link, qvr::IUserPrompt& prompt, QWidget* parent)
-    : PanelCommandDialog(link, prompt, parent)
+    : PanelCommandDialog(link, prompt, parent, ModalOperation::AtEnd::Close)
     , m_ui(std::make_unique<Ui::CommunicationProgressDialog>())
 {
     m_ui->setupUi(this);
@@ -30,11 +30,11 @@ bool CommunicationProgressDialog::run(const std::function<bool(qvr::PanelCommand
     QTimer start;
     start.setSingleShot(true);
     connect(&start, &QTimer::timeout, this, [&] {
-        succeeded = runGuarded([&] { return command(commands()); });
-        if (isVisible()) {
-            bar().SetPos(100);
+        // The window closes by itself when the command ends; a command that could not start
+        // (another operation runs) closes it here.
+        succeeded = runGuarded([&] { return command(commands()); }, tr("Done."));
+        if (isVisible())
             done(succeeded ? Accepted : Rejected);
-        }
     });
     start.start(m_startDelay);
     exec();

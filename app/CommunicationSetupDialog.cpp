@@ -9,7 +9,6 @@
 #include "panelops/StatusId.h"
 #include "ui_CommunicationSetupDialog.h"
 
-#include <QCoreApplication>
 #include <QFileSystemWatcher>
 #include <QPointer>
 
@@ -29,26 +28,6 @@ public:
     std::string last;
 };
 
-// Keeps the window painted while the test waits for the panel; Cancel stops the test.
-class TestProgress final : public IProgressSink {
-public:
-    explicit TestProgress(const bool& cancel)
-        : m_cancel(cancel)
-    {
-    }
-    void setRange(int, int) override { }
-    void setValue(int) override { }
-    void setText(const std::string&) override { }
-    bool cancelRequested() override
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return m_cancel;
-    }
-
-private:
-    const bool& m_cancel;
-};
-
 } // namespace
 
 CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttributes& attributes,
@@ -62,6 +41,7 @@ CommunicationSetupDialog::CommunicationSetupDialog(PanelLink& link, CSystemAttri
     , m_watcher(new QFileSystemWatcher(this))
 {
     m_ui->setupUi(this);
+    m_test.setWindow(this, ModalOperation::AtEnd::KeepOpen);
     m_devices = {m_ui->com1Device, m_ui->com2Device, m_ui->com3Device, m_ui->com4Device};
     // Every baud rate the panel's lines take, by stored index (the settings and qvrctl offer the same).
     for (QComboBox* baud : {m_ui->tapeBaud, m_ui->ciBaud})
@@ -281,10 +261,8 @@ void CommunicationSetupDialog::focusField(CommSetupField field)
 
 void CommunicationSetupDialog::reject()
 {
-    if (m_testing) {
-        m_cancelTest = true;
+    if (m_test.cancel(false))
         return;
-    }
     QDialog::reject();
 }
 
@@ -338,10 +316,14 @@ void CommunicationSetupDialog::testConnection()
     m_ui->testConnection->setEnabled(false);
     m_ui->testResult->setText(tr("Asking the panel for its Status ID..."));
     m_testing = true;
-    m_cancelTest = false;
-    TestProgress progress(m_cancelTest);
-    // The Status ID read of the Panel menu, on the trial link and without any box.
-    const CommandResult<StatusId> answer = PanelCommands(trial, silent, progress).readStatusId();
+    trial.setPrompt(&silent);
+    // The Status ID read of the Panel menu, on the trial link and without any box, run as the
+    // program's one operation.
+    CommandResult<StatusId> answer;
+    m_test.run([&] {
+        answer = PanelCommands(trial, silent, m_test).readStatusId();
+        return answer.ok();
+    });
     m_testing = false;
     m_ui->testConnection->setEnabled(true);
     if (focused != nullptr)

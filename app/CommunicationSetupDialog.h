@@ -6,6 +6,7 @@
 // without keeping them, and says in one line what worked or what to change. OK checks the
 // fields with the core's rules (ERR_COM_04 to ERR_COM_07) and stores them.
 // [UI thread]
+#include "app/ModalOperation.h"
 #include "app/SerialDevices.h"
 #include "document/SettingsStore.h"
 #include "panelops/CommSetupRules.h"
@@ -88,7 +89,7 @@ private:
     std::optional<qvr::UserAccess> m_user;
     QFileSystemWatcher* m_watcher;
     bool m_testing = false;
-    bool m_cancelTest = false;
+    ModalOperation m_test; // the running test: keeps the window painted, Cancel stops it
     qvr::CommSetupForm m_hidden; // the terminal values: kept, never shown
     std::optional<qvr::PanelSearchTiming> m_findTiming;
 };

@@ -73,15 +73,17 @@ void DatasetsDialog::send()
 {
     const qvr::Datasets wanted = values();
     const qvr::Destinations to = m_ui->destinations->destinations();
-    runGuarded([&] { return commands().writeDatasets(wanted, to).ok(); });
+    runGuarded([&] { return commands().writeDatasets(wanted, to).ok(); }, tr("Datasets written."));
 }
 
 void DatasetsDialog::refresh()
 {
-    runGuarded([&] {
-        const auto result = commands().refreshDatasets();
-        if (result.ok())
-            setValues(result.value);
-        return result.ok();
-    });
+    runGuarded(
+        [&] {
+            const auto result = commands().refreshDatasets();
+            if (result.ok())
+                setValues(result.value);
+            return result.ok();
+        },
+        tr("Datasets read from the master."));
 }

@@ -59,6 +59,8 @@ namespace {
 constexpr int32_t kPlacementLength = 44;
 constexpr int32_t kShowStateNormal = 1;
 const QString kToolBarValue = QStringLiteral("State");
+// A project loads or saves in well under this as a rule: no window flashes up for it.
+constexpr std::chrono::milliseconds kProjectProgressAfter {400};
 
 // Where projects go when no folder was saved yet: a folder of the user's documents, never the
 // folder the program happened to be started from.
@@ -83,9 +85,11 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
     , m_frame(std::make_unique<MainFrame>())
     , m_boxPrompt(m_frame.get())
     , m_prompt(prompt != nullptr ? *prompt : m_boxPrompt)
-    , m_progress(m_frame.get())
     , m_print(std::make_unique<PrintState>())
 {
+    m_progress = new ProgressWindow(m_frame.get());
+    m_progress->showWhenLasting(kProjectProgressAfter);
+    m_progress->setCancellable(false); // loading and saving a project never stop half-way
     m_messageList = new MessageListForm(m_project, *m_edits, m_prompt);
     m_frame->setClientArea(m_messageList);
     MessageListHooks listHooks;
@@ -133,7 +137,7 @@ DesktopApp::DesktopApp(QtSettingsStore& store, DesktopOptions options, IUserProm
     };
     hooks.hasUnsavedChanges
         = [this] { return !m_savedState || projectFingerprint(m_project) != m_savedState; };
-    m_flows = std::make_unique<ProjectFlows>(m_project, m_prompt, m_progress, std::move(hooks));
+    m_flows = std::make_unique<ProjectFlows>(m_project, m_prompt, m_progress->operation(), std::move(hooks));
     m_frame->setCloseHandler([this] { return closeFrame(); });
     connectCommands();
     connectEditHistory();
@@ -176,7 +180,12 @@ void DesktopApp::handle(Command id, void (DesktopApp::*slot)())
 {
     QAction* action = m_frame->action(id);
     action->setEnabled(true);
-    connect(action, &QAction::triggered, this, slot);
+    // A command that arrives while an operation runs (a queued event handled during its work)
+    // would start its own work on top of it: it is dropped.
+    connect(action, &QAction::triggered, this, [this, slot] {
+        if (!ModalOperation::anyRunning())
+            (this->*slot)();
+    });
 }
 
 void DesktopApp::connectCommands()
@@ -250,14 +259,12 @@ bool DesktopApp::openNamedProject(const std::filesystem::path& file)
     const std::string previousFolder = m_project.GetFolder();
     m_project.SetFolder(location.folder);
     m_project.SetFileName(location.fileName);
-    if (LoadProject(m_project, false, m_prompt, &m_progress)) {
-        m_progress.finish();
+    if (m_progress->run([&] { return LoadProject(m_project, false, m_prompt, &m_progress->operation()); })) {
         m_edits->startProject();
         rememberSavedState();
         updateTitle();
         return true;
     }
-    m_progress.finish();
     // Not fatal: the user is told and chooses a project in the project-information dialog.
     m_prompt.Info(m_project.GetLastError() + "\n" + fileNameInPromptText(file.string()));
     m_project.SetFileName({});
@@ -271,14 +278,15 @@ bool DesktopApp::openProject(bool atStartUp)
     // about unsaved changes), so it can never store into the next one.
     if (m_details && m_details->isVisible() && !m_details->close())
         return true;
-    if (!m_flows->Open(atStartUp))
+    if (!m_progress->run([&] { return m_flows->Open(atStartUp); }))
         return true;
     ProjectInfoHooks hooks;
     hooks.askOpenFile = [this] { return askProjectFile(AskProjectMode::Open); };
     hooks.convertQ7t31 = [this](const std::filesystem::path& mes) { return convertQ7t31(mes); };
     hooks.networkDesign = [this] { networkDesign(); };
     hooks.readFromPanel = [this] { return readFromPanel(); };
-    ProjectInfoDialog dialog(m_project, m_prompt, m_progress, m_plcDrivers, std::move(hooks), m_frame.get());
+    ProjectInfoDialog dialog(
+        m_project, m_prompt, m_progress->operation(), m_plcDrivers, std::move(hooks), m_frame.get());
     // The window behind follows each choice made in the dialog, not only Continue.
     connect(&dialog, &ProjectInfoDialog::projectReplaced, this, [this] {
         m_edits->startProject();
@@ -286,7 +294,6 @@ bool DesktopApp::openProject(bool atStartUp)
     });
     connect(&dialog, &ProjectInfoDialog::masterChanged, this, &DesktopApp::refreshViews);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    m_progress.finish();
     if (!accepted)
         return false;
     m_edits->startProject();
@@ -542,21 +549,19 @@ void DesktopApp::save()
 {
     // A project without a file name is not written (nothing to mark saved).
     const bool named = !m_project.GetFileName().empty();
-    if (m_flows->Save() && named) {
+    if (m_progress->run([this] { return m_flows->Save(); }) && named) {
         m_edits->projectSaved(false);
         rememberSavedState();
     }
-    m_progress.finish();
 }
 
 void DesktopApp::saveAs()
 {
     // Under its new name the project starts a history of its own.
-    if (m_flows->SaveAs()) {
+    if (m_progress->run([this] { return m_flows->SaveAs(); })) {
         m_edits->projectSaved(true);
         rememberSavedState();
     }
-    m_progress.finish();
 }
 
 void DesktopApp::saveQ7t31()
@@ -675,7 +680,7 @@ void DesktopApp::communicationSetup()
 
 void DesktopApp::transferToMaster()
 {
-    TransferToPanel question(m_project, m_link, m_prompt, m_progress);
+    TransferToPanel question(m_project, m_link, m_prompt, m_progress->operation());
     if (!question.confirmProject())
         return;
     SendToPanelDialog dialog(
@@ -747,8 +752,8 @@ void DesktopApp::previewNetwork()
 void DesktopApp::importMessagesFromProject()
 {
     // The file's messages are pasted through the paste dialog: the whole import is one step.
-    m_edits->record(tr("Import Messages"), [this] { return m_flows->ImportFromProject(); });
-    m_progress.finish();
+    m_edits->record(tr("Import Messages"),
+        [this] { return m_progress->run([this] { return m_flows->ImportFromProject(); }); });
 }
 
 void DesktopApp::printSetup()

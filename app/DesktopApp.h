@@ -9,7 +9,7 @@
 #include "app/MessageBoxPrompt.h"
 #include "app/MessageListForm.h"
 #include "app/PanelMenu.h"
-#include "app/ProgressDialogSink.h"
+#include "app/ProgressWindow.h"
 #include "document/AppSettings.h"
 #include "document/PlcDriverLoader.h"
 #include "document/ProjectFlows.h"
@@ -138,7 +138,7 @@ private:
     std::unique_ptr<MainFrame> m_frame;
     MessageBoxPrompt m_boxPrompt;
     qvr::IUserPrompt& m_prompt;
-    ProgressDialogSink m_progress;
+    ProgressWindow* m_progress = nullptr; // the project file's loads and saves; owned by the frame
     MessageListForm* m_messageList = nullptr; // the frame's client area, owned by the frame
     QPointer<PreviewWindow> m_preview; // created on first use, owned by the frame
     QPointer<FindDialog> m_find; // likewise

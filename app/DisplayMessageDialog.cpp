@@ -84,6 +84,7 @@ void DisplayMessageDialog::display()
 {
     const std::string number = m_ui->messageNumber->currentText().toLatin1().toStdString();
     const qvr::Destinations to = m_ui->destinations->destinations();
-    runGuarded([&] { return commands().displayMessage(number, to).ok(); });
+    runGuarded([&] { return commands().displayMessage(number, to).ok(); },
+        tr("Message %1 displayed on the panel.").arg(m_ui->messageNumber->currentText().trimmed()));
     m_ui->messageNumber->setFocus();
 }

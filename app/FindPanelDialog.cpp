@@ -11,7 +11,14 @@ FindPanelDialog::FindPanelDialog(qvr::PanelSearchPlan plan, QWidget* parent)
     , m_plan(std::move(plan))
 {
     m_ui->setupUi(this);
-    m_sink = std::make_unique<PanelRunSink>(*m_ui->bar, *m_ui->status);
+    ModalOperation::Display display;
+    display.range = [this](int minimum, int maximum) { m_ui->bar->SetRange(minimum, maximum); };
+    display.value = [this](int value) { m_ui->bar->SetPos(value); };
+    display.text = [this](const std::string& text) {
+        m_ui->status->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    m_sink = std::make_unique<ModalOperation>(std::move(display));
+    m_sink->setWindow(this, ModalOperation::AtEnd::KeepOpen);
     m_ui->bar->SetShowText(false);
     m_ui->use->setEnabled(false);
     connect(m_ui->use, &QPushButton::clicked, this, &QDialog::accept);
@@ -57,12 +64,14 @@ void FindPanelDialog::search()
     if (m_searching)
         return;
     m_searching = true;
-    m_sink->reset();
     m_ui->found->clear();
     m_ui->use->setEnabled(false);
     m_ui->cancel->setText(tr("Cancel"));
-    m_result = qvr::findPanel(
-        m_plan, *m_sink, [this](const qvr::FoundPanel& f) { addFound(f); }, m_timing);
+    m_sink->run([this] {
+        m_result = qvr::findPanel(
+            m_plan, *m_sink, [this](const qvr::FoundPanel& f) { addFound(f); }, m_timing);
+        return true;
+    });
     m_searching = false;
     showEnd();
 }
@@ -104,7 +113,7 @@ void FindPanelDialog::reject()
 {
     if (m_searching) {
         // The search notices within 50 ms and returns; the window stays with what it found.
-        m_sink->requestCancel();
+        m_sink->cancel(false);
         return;
     }
     QDialog::reject();

@@ -54,7 +54,7 @@ private:
     std::unique_ptr<Ui::FindPanelDialog> m_ui;
     qvr::PanelSearchPlan m_plan;
     qvr::PanelSearchTiming m_timing;
-    std::unique_ptr<PanelRunSink> m_sink;
+    std::unique_ptr<ModalOperation> m_sink;
     qvr::PanelSearchResult m_result;
     bool m_searching = false;
 };

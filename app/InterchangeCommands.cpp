@@ -3,7 +3,7 @@
 #include "app/FileNameText.h"
 #include "app/ImportReportWindow.h"
 #include "app/Latin1Text.h"
-#include "app/TableProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "document/QVRProApp.h"
 #include "interchange/CsvFlows.h"
 #include "interchange/Q7t31Flows.h"
@@ -84,30 +84,37 @@ ChooseFile InterchangeCommands::chooser(FileQuestion question, std::optional<std
 
 TableOutcome InterchangeCommands::exportTable(TableKind kind, TableFormat format)
 {
-    TableProgressWindow window(m_parent);
+    ProgressWindow window(m_parent);
     window.show();
-    TableFlowUi ui {m_prompt, window, &window};
+    TableFlowUi ui {m_prompt, window.operation(), &window};
     std::optional<std::filesystem::path> chosen;
     const ChooseFile choose
         = chooser(tableQuestion(kind, format, true, fromFileName(m_app.GetFolder())), &chosen);
-    if (format == TableFormat::Csv)
-        return exportTableCsv(m_app, kind, choose, ui);
-    const TableOutcome outcome = exportTableXlsx(m_app, kind, choose, ui);
+    TableOutcome outcome = TableOutcome::Failed;
+    window.run([&] {
+        outcome = format == TableFormat::Csv ? exportTableCsv(m_app, kind, choose, ui)
+                                             : exportTableXlsx(m_app, kind, choose, ui);
+        return outcome == TableOutcome::Done;
+    });
     // The workbook is handed to the desktop's spreadsheet program, as the user expects to see it.
-    if (outcome == TableOutcome::Done && chosen && m_openWorkbook)
+    if (format != TableFormat::Csv && outcome == TableOutcome::Done && chosen && m_openWorkbook)
         m_openWorkbook(*chosen);
     return outcome;
 }
 
 TableImportResult InterchangeCommands::importTable(TableKind kind, TableFormat format)
 {
-    TableProgressWindow window(m_parent);
+    ProgressWindow window(m_parent);
     window.show();
     ImportReportPresenter reports(m_prompt, m_parent);
-    TableFlowUi ui {m_prompt, window, &window, &reports};
+    TableFlowUi ui {m_prompt, window.operation(), &window, &reports};
     const ChooseFile choose = chooser(tableQuestion(kind, format, false, fromFileName(m_app.GetFolder())));
-    TableImportResult result = format == TableFormat::Csv ? importTableCsv(m_app, kind, choose, ui)
-                                                          : importTableWorkbook(m_app, kind, choose, ui);
+    TableImportResult result;
+    window.run([&] {
+        result = format == TableFormat::Csv ? importTableCsv(m_app, kind, choose, ui)
+                                            : importTableWorkbook(m_app, kind, choose, ui);
+        return result.outcome == TableOutcome::Done;
+    });
     if (result.outcome == TableOutcome::Done && m_refresh)
         m_refresh();
     return result;

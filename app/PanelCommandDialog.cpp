@@ -4,7 +4,7 @@
 
 namespace {
 
-// The sink holds the form's bar and line, so the form is set up before the sink is made.
+// The run holds the form's bar and line, so the form is set up before the run is made.
 std::unique_ptr<Ui::PanelCommandDialog> setUpProgressArea(QWidget& area)
 {
     auto form = std::make_unique<Ui::PanelCommandDialog>();
@@ -17,12 +17,14 @@ std::unique_ptr<Ui::PanelCommandDialog> setUpProgressArea(QWidget& area)
 
 } // namespace
 
-PanelCommandDialog::PanelCommandDialog(qvr::PanelLink& link, qvr::IUserPrompt& prompt, QWidget* parent)
+PanelCommandDialog::PanelCommandDialog(
+    qvr::PanelLink& link, qvr::IUserPrompt& prompt, QWidget* parent, ModalOperation::AtEnd atEnd)
     : QDialog(parent)
     , m_progressArea(new QWidget)
     , m_progressUi(setUpProgressArea(*m_progressArea))
-    , m_sink(*m_progressUi->progress, *m_progressUi->statusLine)
-    , m_commands(link, prompt, m_sink)
+    , m_run(std::make_unique<PanelRun>(
+          *this, *m_progressUi->progress, *m_progressUi->statusLine, prompt, atEnd))
+    , m_commands(link, m_run->prompt(), m_run->progress())
 {
 }
 
@@ -45,21 +47,14 @@ void PanelCommandDialog::setStatusLine(const QString& text)
 
 void PanelCommandDialog::reject()
 {
-    if (m_running) {
-        m_sink.requestCancel();
-        m_closeAfterRun = true;
-        return;
-    }
-    QDialog::reject();
+    if (!m_run->cancel())
+        QDialog::reject();
 }
 
-bool PanelCommandDialog::runGuarded(const std::function<bool()>& work)
+bool PanelCommandDialog::runGuarded(const std::function<bool()>& work, const QString& succeededText)
 {
-    if (m_running)
+    if (running())
         return false;
-    m_running = true;
-    m_closeAfterRun = false;
-    m_sink.reset();
     std::vector<bool> wasEnabled;
     for (QWidget* control : m_controls) {
         wasEnabled.push_back(control->isEnabled());
@@ -67,11 +62,8 @@ bool PanelCommandDialog::runGuarded(const std::function<bool()>& work)
     }
     bar().SetRange(0, 100);
     bar().SetPos(0);
-    const bool succeeded = work();
+    const bool succeeded = m_run->run(work, succeededText) == ModalOperation::Outcome::Succeeded;
     for (size_t i = 0; i < m_controls.size(); ++i)
         m_controls[i]->setEnabled(wasEnabled[i]);
-    m_running = false;
-    if (m_closeAfterRun)
-        QDialog::reject();
     return succeeded;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // What the panel command windows share: a bar (with its status line) that the running request
-// steps, the core's panel commands over the window's own progress sink, and the rule that
-// closing the window while a request runs aborts the request instead (the window stays until
-// the request has stopped). Controls are disabled while a request runs.
+// steps, and the core's panel commands run as the program's modal operation (app/PanelRun.h)
+// with that bar as their progress. Closing the window while a request runs aborts the request
+// instead (the window closes once the request has stopped). Controls are disabled while a
+// request runs; at the end the status line tells the outcome and the bar is full or empty.
 // [UI thread]
-#include "app/PanelOperationDialog.h"
+#include "app/PanelRun.h"
+#include "app/TextProgressCtrl.h"
 #include "panelops/PanelCommands.h"
 
 #include <QDialog>
@@ -26,28 +28,30 @@ public:
     QString statusLine() const;
     // Shows `text` in the status line before a request writes its own there.
     void setStatusLine(const QString& text);
-    bool running() const { return m_running; }
+    bool running() const { return m_run->running(); }
     void reject() override;
 
 protected:
-    PanelCommandDialog(qvr::PanelLink& link, qvr::IUserPrompt& prompt, QWidget* parent);
+    // `atEnd`: whether the window closes when its command ends (Communication Progress) or
+    // stays for the next one.
+    PanelCommandDialog(qvr::PanelLink& link, qvr::IUserPrompt& prompt, QWidget* parent,
+        ModalOperation::AtEnd atEnd = ModalOperation::AtEnd::KeepOpen);
 
     qvr::PanelCommands& commands() { return m_commands; }
     // The window's bar as a progress sink, for work other than the panel commands (a read back).
-    qvr::IProgressSink& progressSink() { return m_sink; }
+    qvr::IProgressSink& progressSink() { return m_run->progress(); }
     // The bar and its status line, to be placed by the subclass.
     QWidget& progressArea() { return *m_progressArea; }
     // Disabled while a request runs.
     void addControl(QWidget* control) { m_controls.push_back(control); }
-    // Runs `work` with the controls disabled; true when it succeeded.
-    bool runGuarded(const std::function<bool()>& work);
+    // Runs `work` with the controls disabled; true when it succeeded. `succeededText` is the
+    // status line after a success that the command told nothing about.
+    bool runGuarded(const std::function<bool()>& work, const QString& succeededText = QString());
 
 private:
     QWidget* m_progressArea = nullptr;
     std::unique_ptr<Ui::PanelCommandDialog> m_progressUi;
-    PanelRunSink m_sink;
+    std::unique_ptr<PanelRun> m_run;
     qvr::PanelCommands m_commands;
     std::vector<QWidget*> m_controls;
-    bool m_running = false;
-    bool m_closeAfterRun = false;
 };

@@ -2,16 +2,9 @@
 
 #include "ui_PanelOperationDialog.h"
 
-#include <QCoreApplication>
-
 namespace {
-// How often a running operation lets the window handle its events (Cancel, a move, a repaint),
-// and how often the bar and the status line take the newest values: a person reads the line a
-// few times a second, while painting it for every message would cost more than the transfer.
-constexpr qint64 kWindowTurnMs = 50;
-constexpr qint64 kShowValuesMs = 200;
 
-// The sink holds the form's bar and line, so the form is set up before the sink is made.
+// The run holds the form's bar and line, so the form is set up before the run is made.
 std::unique_ptr<Ui::PanelOperationDialog> setUpForm(QDialog& dialog)
 {
     auto form = std::make_unique<Ui::PanelOperationDialog>();
@@ -21,55 +14,13 @@ std::unique_ptr<Ui::PanelOperationDialog> setUpForm(QDialog& dialog)
 
 } // namespace
 
-void PanelRunSink::setRange(int minimum, int maximum)
-{
-    m_bar.SetRange(minimum, maximum);
-}
-
-void PanelRunSink::setValue(int value)
-{
-    m_value = value;
-}
-
-void PanelRunSink::setText(const std::string& text)
-{
-    m_text = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void PanelRunSink::flush()
-{
-    if (m_value) {
-        m_bar.SetPos(*m_value);
-        m_value.reset();
-    }
-    if (m_text) {
-        m_status.setText(*m_text);
-        m_text.reset();
-    }
-}
-
-bool PanelRunSink::cancelRequested()
-{
-    // The modal-progress idiom: the window repaints and a Cancel click is seen here. The wait
-    // for the panel calls this between short slices and the transfer between its requests; doing
-    // the window's work on every call would cost more than the transfer, and once per interval
-    // keeps it as responsive to the eye and to Cancel.
-    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kWindowTurnMs) {
-        if (!m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowValuesMs) {
-            flush();
-            m_sinceShown.restart();
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        m_sinceEvents.restart();
-    }
-    return m_cancel;
-}
-
 PanelOperationDialog::PanelOperationDialog(const QString& title, const std::vector<const char*>& stepTexts,
-    const QString& startText, std::function<void()> communicationSetup, QWidget* parent)
+    const QString& startText, std::function<void()> communicationSetup, qvr::IUserPrompt& prompt,
+    QWidget* parent)
     : QDialog(parent)
     , m_ui(setUpForm(*this))
-    , m_sink(*m_ui->progress, *m_ui->statusLine)
+    , m_run(std::make_unique<PanelRun>(
+          *this, *m_ui->progress, *m_ui->statusLine, prompt, ModalOperation::AtEnd::CloseOnSuccess))
 {
     setWindowTitle(title);
     m_ui->start->setText(startText);
@@ -186,11 +137,9 @@ void PanelOperationDialog::clearMarks()
 
 void PanelOperationDialog::reject()
 {
-    if (m_running) {
-        // The running request is aborted at the next slice of its wait; the window closes
-        // when the operation has stopped.
-        m_sink.requestCancel();
-        m_closeAfterRun = true;
+    // While the operation runs, its request is aborted at the next slice of its wait and the
+    // window closes when the operation has stopped.
+    if (m_run->cancel()) {
         cancelButton().setEnabled(false);
         return;
     }
@@ -199,23 +148,13 @@ void PanelOperationDialog::reject()
 
 void PanelOperationDialog::onStart()
 {
-    if (m_running)
+    if (running())
         return;
-    m_running = true;
-    m_closeAfterRun = false;
-    m_sink.reset();
-    m_ui->statusLine->clear();
     setControlsEnabled(false);
-    const bool succeeded = runOperation();
-    m_sink.flush();
-    m_running = false;
+    m_run->run([this] { return runOperation(); }, tr("Done."));
     setControlsEnabled(true);
     cancelButton().setEnabled(true);
     modeChanged();
-    if (succeeded)
-        accept();
-    else if (m_closeAfterRun)
-        QDialog::reject();
 }
 
 void PanelOperationDialog::setControlsEnabled(bool enabled)

@@ -18,7 +18,7 @@
 
 using namespace qvr;
 
-ProjectInfoDialog::ProjectInfoDialog(CQVRProApp& app, IUserPrompt& prompt, IProgressSink& progress,
+ProjectInfoDialog::ProjectInfoDialog(CQVRProApp& app, IUserPrompt& prompt, ModalOperation& progress,
     const PlcDriverLoader& plcDrivers, ProjectInfoHooks hooks, QWidget* parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::ProjectInfoDialog>())
@@ -143,7 +143,15 @@ void ProjectInfoDialog::acceptName(const QString& name)
 {
     m_nameChanged = false;
     const std::string typed = toFileName(name);
-    switch (acceptProjectName(m_app, typed, m_prompt, &m_progress)) {
+    // The load runs as the program's one operation: nothing else starts while it reads.
+    std::optional<AcceptNameOutcome> outcome;
+    m_progress.run([&] {
+        outcome = acceptProjectName(m_app, typed, m_prompt, &m_progress);
+        return *outcome == AcceptNameOutcome::Loaded || *outcome == AcceptNameOutcome::Created;
+    });
+    if (!outcome)
+        return;
+    switch (*outcome) {
     case AcceptNameOutcome::Loaded:
         m_newProject = false;
         setTypedName(fromFileName(m_app.GetFileName()));

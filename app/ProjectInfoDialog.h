@@ -4,9 +4,9 @@
 // memory option and the master's PLC, and runs the core's rules (ProjectInfoRules.h) for each
 // choice. Accepted (Continue): the project is ready. Rejected: the user chose to quit.
 // [UI thread]
+#include "app/ModalOperation.h"
 #include "document/PlcDriverLoader.h"
 #include "document/QVRProApp.h"
-#include "project/ProgressSink.h"
 #include "project/UserPrompt.h"
 
 #include <QDialog>
@@ -36,7 +36,7 @@ class ProjectInfoDialog : public QDialog {
     Q_OBJECT
 public:
     // `plcDrivers` finds the master's PLC driver for PLC Attributes and the master change.
-    ProjectInfoDialog(CQVRProApp& app, qvr::IUserPrompt& prompt, qvr::IProgressSink& progress,
+    ProjectInfoDialog(CQVRProApp& app, qvr::IUserPrompt& prompt, ModalOperation& progress,
         const qvr::PlcDriverLoader& plcDrivers, ProjectInfoHooks hooks, QWidget* parent = nullptr);
     ~ProjectInfoDialog() override;
 
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<Ui::ProjectInfoDialog> m_ui;
     CQVRProApp& m_app;
     qvr::IUserPrompt& m_prompt;
-    qvr::IProgressSink& m_progress;
+    ModalOperation& m_progress;
     const qvr::PlcDriverLoader& m_plcDrivers;
     ProjectInfoHooks m_hooks;
     bool m_nameChanged = false;

@@ -34,10 +34,10 @@ ReadProjectDialog::ReadProjectDialog(CQVRProApp& app, PanelLink& link, IUserProm
     : PanelOperationDialog(tr("Read Project from Panel"),
         {readStepText(ReadStep::SystemAttributes), readStepText(ReadStep::Messages),
             readStepText(ReadStep::TimeOfDay)},
-        tr("Start &Download"), std::move(communicationSetup), parent)
+        tr("Start &Download"), std::move(communicationSetup), prompt, parent)
     , m_app(app)
     , m_link(link)
-    , m_prompt(prompt)
+    , m_prompt(outcomePrompt())
     , m_memory(memory)
     , m_ui(std::make_unique<Ui::ReadProjectDialog>())
 {

@@ -16,10 +16,10 @@ SendToPanelDialog::SendToPanelDialog(const CQVRProApp& app, PanelLink& link, IUs
         {transferStepText(TransferStep::StatusId), transferStepText(TransferStep::SystemAttributes),
             transferStepText(TransferStep::Messages), transferStepText(TransferStep::TimeOfDay),
             transferStepText(TransferStep::WarmBoot)},
-        tr("&Start"), std::move(communicationSetup), parent)
+        tr("&Start"), std::move(communicationSetup), prompt, parent)
     , m_app(app)
     , m_link(link)
-    , m_prompt(prompt)
+    , m_prompt(outcomePrompt())
     , m_memory(memory)
     , m_ui(std::make_unique<Ui::SendToPanelDialog>())
 {

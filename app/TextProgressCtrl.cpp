@@ -1,9 +1,51 @@
 #include "app/TextProgressCtrl.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+
+namespace {
+
+// What a screen reader hears of the bar: a progress bar whose value is what the bar shows (the
+// percentage or its text), with its position between its bounds.
+class TextProgressAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit TextProgressAccessible(CTextProgressCtrl* bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar)
+    {
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Value)
+            return bar().displayedText();
+        return QAccessibleWidget::text(type);
+    }
+    QVariant currentValue() const override { return bar().GetPos(); }
+    void setCurrentValue(const QVariant&) override { } // the work moves it, not the reader
+    QVariant maximumValue() const override { return bar().upperBound(); }
+    QVariant minimumValue() const override { return bar().lowerBound(); }
+    QVariant minimumStepSize() const override { return 0; }
+
+private:
+    const CTextProgressCtrl& bar() const { return *static_cast<const CTextProgressCtrl*>(widget()); }
+};
+
+QAccessibleInterface* accessibleTextProgress(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("CTextProgressCtrl") && object != nullptr && object->isWidgetType())
+        return new TextProgressAccessible(static_cast<CTextProgressCtrl*>(object));
+    return nullptr;
+}
+
+} // namespace
 
 CTextProgressCtrl::CTextProgressCtrl(QWidget* parent)
     : QWidget(parent)
@@ -14,6 +56,11 @@ CTextProgressCtrl::CTextProgressCtrl(QWidget* parent)
     // Every pixel is painted each time: nothing to erase first, no flicker.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleTextProgress);
+        return true;
+    }();
+    Q_UNUSED(accessible);
 }
 
 CTextProgressCtrl::~CTextProgressCtrl() = default;
@@ -35,6 +82,10 @@ int CTextProgressCtrl::SetPos(int position)
 {
     const int previous = m_position;
     m_position = position > m_upper ? m_lower : position;
+    if (m_position != previous && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, m_position);
+        QAccessible::updateAccessibility(&changed);
+    }
     const int width = static_cast<int>(fraction() * rect().width());
     if (width != m_barWidth) {
         m_barWidth = width;

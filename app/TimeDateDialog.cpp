@@ -119,10 +119,12 @@ void TimeDateDialog::setClock()
     const auto clock = qvr::clockForTime(wanted, m_ui->hours24->isChecked());
     if (!clock)
         return; // the fields' ranges keep this from happening
-    runGuarded([&] {
-        const auto result = commands().setClock(*clock, m_master);
-        if (result.ok() && m_master && result.value)
-            showReading(*result.value);
-        return result.ok();
-    });
+    runGuarded(
+        [&] {
+            const auto result = commands().setClock(*clock, m_master);
+            if (result.ok() && m_master && result.value)
+                showReading(*result.value);
+            return result.ok();
+        },
+        tr("Time and date set."));
 }

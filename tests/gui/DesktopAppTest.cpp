@@ -6,6 +6,7 @@
 #include "app/FindDialog.h"
 #include "app/MessageDetailsDialog.h"
 #include "app/MessageListModel.h"
+#include "app/ProgressWindow.h"
 #include "app/ProjectInfoDialog.h"
 #include "document/AppSettings.h"
 #include "document/ProjectFlows.h"
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -53,6 +56,34 @@ private:
         auto desktop = std::make_unique<DesktopApp>(*store, DesktopOptions {project, std::nullopt}, &prompt);
         [&] { QVERIFY(desktop->start()); }();
         return desktop;
+    }
+
+    // File > Open, then a project chosen from Project Information's list and Continue.
+    // `duringLoad` runs from an event handled while the project loads.
+    void openFromProjectInformation(
+        DesktopApp& desktop, const QString& name, std::function<void()> duringLoad = {})
+    {
+        guitest::WhenModal<ProjectInfoDialog> choose([&](ProjectInfoDialog& dialog) {
+            auto* list = guitest::child<QComboBox>(dialog, "projectName");
+            const int index = list->findText(name);
+            QVERIFY2(index >= 0, qPrintable(name));
+            if (duringLoad)
+                QTimer::singleShot(0, duringLoad);
+            emit list->activated(index);
+            guitest::child<QPushButton>(dialog, "continueButton")->click();
+        });
+        desktop.frame().action(Command::Open)->trigger();
+        QVERIFY(choose.answered() == 1);
+    }
+
+    static QStringList progressWindowsShown()
+    {
+        QStringList shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible()
+                && (qobject_cast<ProgressWindow*>(window) || qobject_cast<QProgressDialog*>(window)))
+                shown << window->windowTitle() + QStringLiteral(": ") + window->findChild<QLabel*>()->text();
+        return shown;
     }
 
 private slots:
@@ -135,6 +166,41 @@ private slots:
         QVERIFY(desktop->frame().toolBars()[1]->isHidden());
         QVERIFY(!desktop->frame().toolBars()[0]->isHidden());
         QCOMPARE(desktop->frame().toolBarArea(desktop->frame().toolBars()[6]), Qt::LeftToolBarArea);
+    }
+
+    // A project loaded from Project Information leaves no progress window behind, not even
+    // seconds later (one used to come up after about four seconds, stale, and stay).
+    void aLoadFromProjectInformationLeavesNoProgressWindow()
+    {
+        const auto first = makeProject("plant.qvr");
+        makeMessagesProject({1, 2, 3, 4, 5});
+        auto desktop = startWith(first);
+        openFromProjectInformation(*desktop, QStringLiteral("messages.qvr"));
+        QCOMPARE(desktop->project().GetFileName(), std::string("messages.qvr"));
+        QCOMPARE(desktop->project().GetMessages().GetCount(), size_t(5));
+        QTest::qWait(4500);
+        QVERIFY2(progressWindowsShown().isEmpty(), qPrintable(progressWindowsShown().join('\n')));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // A command that arrives while a project loads (here File > Open again, from an event the
+    // load handles) starts nothing: the load ends normally and no second window comes up.
+    void aCommandDuringALoadDoesNotStartSecondWork()
+    {
+        const auto first = makeProject("plant.qvr");
+        makeMessagesProject({1, 2, 3});
+        auto desktop = startWith(first);
+        bool handledDuringLoad = false;
+        openFromProjectInformation(*desktop, QStringLiteral("messages.qvr"), [&] {
+            handledDuringLoad = ModalOperation::anyRunning();
+            desktop->frame().action(Command::Open)->trigger();
+        });
+        QVERIFY(handledDuringLoad);
+        QCOMPARE(desktop->project().GetFileName(), std::string("messages.qvr"));
+        QCOMPARE(desktop->project().GetMessages().GetCount(), size_t(3));
+        QVERIFY(!ModalOperation::anyRunning());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(progressWindowsShown().isEmpty());
     }
 
     void aLinkGivenForOneRunIsNeverSaved()

@@ -3,8 +3,8 @@
 // (saved, its rejected rows saved, copied) and the Q7T31 export.
 #include "app/ImportReportWindow.h"
 #include "app/InterchangeCommands.h"
+#include "app/ProgressWindow.h"
 #include "app/Q7t31ImportDialog.h"
-#include "app/TableProgressWindow.h"
 #include "document/QVRProApp.h"
 #include "message/MessageText.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -121,13 +121,14 @@ private slots:
         CQVRProApp target;
         target.GetImportBuffer().Add(test::plainMessage(7, "WAITING"));
         QString statusWhenCancelled;
-        // The window handles its events only every so often, so the cancel waits for the first
-        // chance; a timer that lives in this scope cannot fire into a later test.
+        // Cancelled once rows are being read; a timer that lives in this scope cannot fire into a
+        // later test.
         QTimer canceller;
         canceller.setInterval(0);
         QObject::connect(&canceller, &QTimer::timeout, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* window = qobject_cast<TableProgressWindow*>(w); window && window->isVisible()) {
+                if (auto* window = qobject_cast<ProgressWindow*>(w);
+                    window && window->isVisible() && window->status().startsWith("Reading Message(s) # ")) {
                     statusWhenCancelled = window->status();
                     window->reject();
                     canceller.stop();
@@ -235,12 +236,12 @@ private slots:
 
     void progressWindowLooks()
     {
-        TableProgressWindow window;
+        ProgressWindow window;
         window.setTitle("Importing Message(s) from CSV");
         window.setCaption("Importing Message(s) From /home/plant/messages.csv");
-        window.setText("Reading Message(s) # 1200");
-        window.setRange(0, 1000);
-        window.setValue(420);
+        window.operation().setText("Reading Message(s) # 1200");
+        window.operation().setRange(0, 1000);
+        window.operation().setValue(420);
         guitest::screenshot(window, QStringLiteral("table-progress"));
         QCOMPARE(window.value(), 420);
     }

@@ -10,6 +10,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/transfer/TransferFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -94,6 +95,8 @@ private slots:
             dialog.setButton().click();
             QVERIFY(dialog.shownTime().startsWith(QStringLiteral("12:05")));
             QCOMPARE(dialog.shownDate(), QStringLiteral("07/04/31"));
+            QCOMPARE(dialog.statusLine(), QString::fromLatin1(texts::kClockSet));
+            QCOMPARE(dialog.bar().GetPos(), 100);
             guitest::screenshot(dialog, QStringLiteral("time-and-date-master"));
         };
         menu->setTimeOnMaster();
@@ -121,9 +124,13 @@ private slots:
             dialog.sendButton().click();
             QCOMPARE(world->panel.memory().datasets, (std::array<uint16_t, 4> {1, 2, 65535, 4}));
             QCOMPARE(world->panel.memory().datasetDestinations, uint8_t(3));
+            QCOMPARE(dialog.statusLine(), QString::fromLatin1(texts::kDatasetsWrittenToBoth));
+            QCOMPARE(dialog.bar().GetPos(), 100);
             dialog.setValues({0, 0, 0, 0});
             dialog.refreshButton().click();
             QCOMPARE(dialog.values(), (Datasets {1, 2, 65535, 4}));
+            QCOMPARE(dialog.statusLine(), QStringLiteral("Datasets read from the master."));
+            QCOMPARE(dialog.bar().GetPos(), 100);
             QVERIFY(dialog.sendButton().isEnabled());
             guitest::screenshot(dialog, QStringLiteral("datasets"));
         };
@@ -148,11 +155,15 @@ private slots:
             dialog.displayButton().click();
             QCOMPARE(world->prompt.texts().back(), std::string(texts::kDisplayNumberInvalid));
             QVERIFY(!world->panel.memory().displayedMessage);
+            QCOMPARE(dialog.statusLine(), QString::fromLatin1(texts::kDisplayNumberInvalid));
+            QCOMPARE(dialog.bar().GetPos(), 0);
             dialog.numberField().setCurrentText(QStringLiteral(" 42 "));
             QCOMPARE(dialog.detailsText(), QStringLiteral("LINE FORTY TWO"));
             dialog.displayButton().click();
             QCOMPARE(world->panel.memory().displayedMessage, std::optional<uint16_t>(42));
             QCOMPARE(world->panel.memory().displayDestinations, uint8_t(1));
+            QCOMPARE(dialog.statusLine(), QStringLiteral("Message 42 displayed on the panel."));
+            QCOMPARE(dialog.bar().GetPos(), 100);
             guitest::screenshot(dialog, QStringLiteral("display-message"));
         };
         menu->displayMessage();
@@ -165,7 +176,56 @@ private slots:
         world->panel.stop();
         menu->statusId();
         QVERIFY(shown == nullptr);
-        QVERIFY(!world->prompt.texts("error").empty());
+        QCOMPARE(world->prompt.texts("error").size(), size_t(1));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // A stopped panel: each command window tells the failure in one box (the link's reason
+    // and the command's own message together), shows the command's message in its status line
+    // and empties its bar.
+    void aFailureIsToldOnceAndStaysInTheWindow()
+    {
+        struct Case {
+            const char* name;
+            std::function<std::unique_ptr<PanelCommandDialog>()> open;
+            std::function<void(PanelCommandDialog&)> press;
+            const char* message;
+        };
+        world->app.GetMessages().Add(test::plainMessage(7, "SEVEN"));
+        TransferWorld& w = *world;
+        const std::vector<Case> cases {
+            {"display-message",
+                [&] { return std::make_unique<DisplayMessageDialog>(w.app, w.link, w.prompt); },
+                [](PanelCommandDialog& d) { static_cast<DisplayMessageDialog&>(d).displayButton().click(); },
+                texts::kDisplayFailed},
+            {"datasets-send", [&] { return std::make_unique<DatasetsDialog>(w.link, w.prompt, Datasets {}); },
+                [](PanelCommandDialog& d) { static_cast<DatasetsDialog&>(d).sendButton().click(); },
+                texts::kWriteDatasetsFailed},
+            {"datasets-refresh",
+                [&] { return std::make_unique<DatasetsDialog>(w.link, w.prompt, Datasets {}); },
+                [](PanelCommandDialog& d) { static_cast<DatasetsDialog&>(d).refreshButton().click(); },
+                texts::kReadDatasetsFailed},
+            {"time-and-date",
+                [&] { return std::make_unique<TimeDateDialog>(w.link, w.prompt, false, std::nullopt); },
+                [](PanelCommandDialog& d) { static_cast<TimeDateDialog&>(d).setButton().click(); },
+                texts::kSetClockFailed},
+        };
+        world->panel.stop();
+        for (const Case& c : cases) {
+            world->prompt.events.clear();
+            auto window = c.open();
+            window->show();
+            c.press(*window);
+            const auto errors = world->prompt.texts("error");
+            QVERIFY2(errors.size() == 1, c.name);
+            QVERIFY2(
+                errors[0].find(c.message) != std::string::npos && errors[0] != c.message, errors[0].c_str());
+            QCOMPARE(window->statusLine(), QString::fromLatin1(c.message));
+            QCOMPARE(window->bar().GetPos(), window->bar().lowerBound());
+            QVERIFY(window->isVisible()); // to try again
+            if (c.name == std::string("display-message"))
+                guitest::screenshot(*window, QStringLiteral("display-message-failed"));
+        }
     }
 };
 

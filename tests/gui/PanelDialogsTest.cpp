@@ -1,16 +1,19 @@
 // The panel windows against a virtual panel on 127.0.0.1: the text progress bar, Send To Panel
 // and Read Project from Panel through their buttons (a round trip with backup and verification,
 // a Cancel in the middle of a transfer and the transfer after it).
+#include "app/ProgressWindow.h"
 #include "app/ReadProjectDialog.h"
 #include "app/SendToPanelDialog.h"
 #include "panelops/PanelProjectImage.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/transfer/TransferFixture.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -239,12 +242,50 @@ private slots:
         QVERIFY(send.isVisible());
         QVERIFY(send.startButton().isEnabled());
         QVERIFY(!send.stepMarked(0));
+        // The transfer's own status line for its failure stays; the bar is emptied.
         QCOMPARE(send.statusLine(), QStringLiteral("Error in Getting Panel Information."));
+        QCOMPARE(send.bar().GetPos(), send.bar().lowerBound());
+        QCOMPARE(world.prompt.texts("error").size(), size_t(1));
         guitest::screenshot(send, QStringLiteral("send-to-panel-failed"));
 
         send.setMode(TransferMode::Tape);
         QVERIFY(!send.backupOption().isEnabled());
         QVERIFY(!send.verifyOption().isEnabled());
+    }
+
+    // A screen reader hears what the progress windows show: the status and caption lines by
+    // their text, the bars by their value (an accessible name never stands in for a value).
+    void aScreenReaderHearsTheValuesShown()
+    {
+        TransferWorld world;
+        TransferModeMemory modes;
+        SendToPanelDialog send(world.app, world.link, world.prompt, modes, {});
+        auto* status = send.findChild<QLabel*>(QStringLiteral("statusLine"));
+        status->setText(QStringLiteral("Sending Message ...3 of 10"));
+        send.bar().SetPos(37);
+        QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Name), status->text());
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(&send.bar());
+        QCOMPARE(bar->role(), QAccessible::ProgressBar);
+        QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Progress"));
+        QCOMPARE(bar->text(QAccessible::Value), QStringLiteral("37%"));
+        QVERIFY(bar->valueInterface() != nullptr);
+        QCOMPARE(bar->valueInterface()->currentValue().toInt(), 37);
+        QCOMPARE(bar->valueInterface()->maximumValue().toInt(), 100);
+
+        ProgressWindow table;
+        table.setCaption("Importing messages from /tmp/plant.csv");
+        table.operation().setRange(0, 200);
+        table.operation().setValue(50);
+        table.operation().setText("Reading Message(s) # 50");
+        for (const char* name : {"caption", "status"}) {
+            auto* line = table.findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY(!line->text().isEmpty());
+            QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), line->text());
+        }
+        QAccessibleInterface* tableBar
+            = QAccessible::queryAccessibleInterface(table.findChild<QProgressBar*>(QStringLiteral("bar")));
+        QCOMPARE(tableBar->valueInterface()->currentValue().toInt(), 50);
+        QCOMPARE(tableBar->valueInterface()->maximumValue().toInt(), 200);
     }
 };
 

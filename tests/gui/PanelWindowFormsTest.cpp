@@ -102,8 +102,8 @@ std::vector<WindowForm> windowForms()
             "Write Data Sets to Master",
             {{"dataset1", nullptr, "Dataset 1"}, {"dataset4", nullptr, "Dataset 4"},
                 {"sendToMaster", "Send to &Master"}, {"sendToSlave", "Send to &Slave"},
-                {"send", "Send &Dataset to Master"}, {"refresh", "&Refresh"},
-                {"statusLine", nullptr, "Status"}, {"progress", nullptr, "Progress"}},
+                {"send", "Send &Dataset to Master"}, {"refresh", "&Refresh"}, {"statusLine"},
+                {"progress", nullptr, "Progress"}},
             {{"Dataset &1", "dataset1"}, {"Dataset &4", "dataset4"}}, "Close"},
         {"Display Message on Panel",
             [](FormWorld& world) {
@@ -128,8 +128,8 @@ std::vector<WindowForm> windowForms()
             },
             "Send To Panel",
             {{"tapeMode", "&Tape Mode"}, {"computerInterfaceMode", "Co&mputer Interface Mode"},
-                {"stepMark1", nullptr, "Step 1 done"}, {"stepMark5", nullptr, "Step 5 done"},
-                {"statusLine", nullptr, "Action"}, {"progress", nullptr, "Progress"},
+                {"stepMark1", nullptr, "Step 1 done"}, {"stepMark5", nullptr, "Step 5 done"}, {"statusLine"},
+                {"progress", nullptr, "Progress"},
                 {"backup", "&Back up the panel's project before the transfer"},
                 {"verify", "&Verify after the transfer"}, {"start", "&Start"}, {"cancel"},
                 {"communicationSetup", "C&ommunication Setup"}},
@@ -170,8 +170,7 @@ std::vector<WindowForm> windowForms()
                 return std::make_unique<CommunicationProgressDialog>(world.link, world.prompt);
             },
             "Communication Progress",
-            {{"cancel", "Cancel"}, {"statusLine", nullptr, "Status"}, {"progress", nullptr, "Progress"}}, {},
-            "Cancel"},
+            {{"cancel", "Cancel"}, {"statusLine"}, {"progress", nullptr, "Progress"}}, {}, "Cancel"},
         {"System Attributes",
             [](FormWorld& world) {
                 return std::make_unique<SystemAttributesSheet>(attributes, world.prompt);

@@ -24,7 +24,7 @@ private:
     std::filesystem::path folder;
     std::unique_ptr<CQVRProApp> app;
     qvr::test::ScriptedPrompt prompt;
-    qvr::NullProgressSink progress;
+    ModalOperation progress;
     // The drivers of the build tree (lib/qvrpro/drivers beside bin/).
     qvr::PlcDriverLoader plcDrivers;
 
