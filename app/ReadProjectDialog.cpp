@@ -130,7 +130,6 @@ bool ReadProjectDialog::runOperation()
     if (const auto& note = read.lastChecksumNote()) {
         const std::string warning = *note + " " + checksumFixInWindow(m_link.usedChecksum());
         sink().setText(warning);
-        sink().flush();
         summary += "\n" + warning;
     }
     m_prompt.Info(summary);

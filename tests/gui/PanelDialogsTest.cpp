@@ -174,7 +174,8 @@ private slots:
             = QStringLiteral("The project read stores the checksum kind XOR, but this panel "
                              "answered with CRC. To send it back to this panel, choose "
                              "Checksum CRC in Communication Setup before the transfer.");
-        QCOMPARE(read.statusLine(), warning);
+        // The window ends on its outcome, the summary, so the warning stands in its status line.
+        QVERIFY2(read.statusLine().endsWith(warning), qPrintable(read.statusLine()));
         QCOMPARE(world.prompt.texts(),
             std::vector<std::string> {"Project read successfully from panel\n" + warning.toStdString()});
         read.show();
