@@ -74,4 +74,16 @@ bool hexToBytes(std::string_view hex, std::string& out)
     return true;
 }
 
+std::string bytesToSpacedHex(std::span<const uint8_t> bytes)
+{
+    std::string text;
+    text.reserve(bytes.size() * 3);
+    for (const uint8_t b : bytes) {
+        if (!text.empty())
+            text += ' ';
+        text += hexDigits(b, 2);
+    }
+    return text;
+}
+
 } // namespace qvr

@@ -19,6 +19,8 @@ std::string hexDigits(uint32_t value, int width);
 // Two upper-case digits per byte.
 std::string bytesToHex(std::span<const uint8_t> bytes);
 std::string bytesToHex(std::string_view bytes);
+// Two upper-case digits per byte with a blank between bytes ("0A FF"), as the user reads bytes.
+std::string bytesToSpacedHex(std::span<const uint8_t> bytes);
 // Digits in upper or lower case, two per byte; nullopt for an odd count or a non-digit.
 std::optional<std::vector<uint8_t>> hexToBytes(std::string_view hex);
 // The same into `out` (replaced, its capacity kept); false, `out` undefined, on a bad digit.

@@ -1,5 +1,6 @@
 // The system attributes part of a project comparison: the fields of the System Attributes
 // sheet by their labels, and the PLC driver's bytes by the labels of the driver's dialog.
+#include "base/HexText.h"
 #include "document/ProjectDiff.h"
 #include "document/ProjectPlc.h"
 #include "drivers/common/PlcDrivers.h"
@@ -44,17 +45,6 @@ std::string checksumText(uint8_t kind)
     return kind == 0 ? "none" : kind == 1 ? "CRC" : kind == 2 ? "XOR" : number(kind);
 }
 
-std::string hexBytes(std::span<const uint8_t> bytes)
-{
-    std::string text;
-    char hex[4];
-    for (uint8_t b : bytes) {
-        std::snprintf(hex, sizeof hex, "%02X", b);
-        text += (text.empty() ? "" : " ") + std::string(hex);
-    }
-    return text;
-}
-
 // The sheet's fields, General page then Communication page; list fields by their index.
 const std::vector<AttributeField>& attributeFields()
 {
@@ -96,7 +86,7 @@ const std::vector<AttributeField>& attributeFields()
             [](const A& a) {
                 const uint8_t bytes[]
                     = {a.reserved8, a.reserved34[0], a.reserved34[1], a.reserved62[0], a.reserved62[1]};
-                return hexBytes(bytes);
+                return bytesToSpacedHex(bytes);
             }},
     };
     return fields;
@@ -151,7 +141,7 @@ void diffPlc(const CSystemAttributes& a, const CProjectHeader& headerA, const CS
     if (driverA == nullptr || driverA != driverB) {
         // No one dialog reads both: the bytes themselves.
         out.push_back({DiffArea::PlcAttributes, DiffKind::Changed, {}, "PLC attributes", "Driver bytes",
-            hexBytes(partA), hexBytes(partB)});
+            bytesToSpacedHex(partA), bytesToSpacedHex(partB)});
         return;
     }
     const auto fieldsA = plcFields(*driverA, a, headerA);
@@ -170,7 +160,7 @@ void diffPlc(const CSystemAttributes& a, const CProjectHeader& headerA, const CS
     // Bytes the dialog does not show (or shows alike) still differ: say so rather than nothing.
     if (out.size() == before)
         out.push_back({DiffArea::PlcAttributes, DiffKind::Changed, {}, "PLC attributes", "Driver bytes",
-            hexBytes(partA), hexBytes(partB)});
+            bytesToSpacedHex(partA), bytesToSpacedHex(partB)});
 }
 
 } // namespace

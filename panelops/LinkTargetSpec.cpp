@@ -10,8 +10,6 @@ namespace qvr {
 
 namespace {
 
-constexpr uint32_t kBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400};
-
 std::optional<uint32_t> decimal(const std::string& text, uint32_t max)
 {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)

@@ -1,12 +1,12 @@
 #include "panelops/PanelCompare.h"
 
+#include "base/HexText.h"
 #include "message/MessageImage.h"
 #include "panelops/PanelProjectImage.h"
 #include "panelops/PanelRecords.h"
 #include "project/TodTable.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <span>
 
@@ -16,17 +16,6 @@ namespace {
 
 constexpr const char* kMissingOnPanel = "missing on the panel";
 constexpr const char* kOnlyOnPanel = "only on the panel";
-
-std::string hexBytes(std::span<const uint8_t> bytes)
-{
-    std::string text;
-    char hex[4];
-    for (uint8_t b : bytes) {
-        std::snprintf(hex, sizeof hex, "%02X", b);
-        text += (text.empty() ? "" : " ") + std::string(hex);
-    }
-    return text;
-}
 
 // A message as the panel would show it from its image (the project's side goes through the same
 // decoding, so only what the image carries is compared).
@@ -60,7 +49,7 @@ void compareAttributes(const CQVRProApp& project, const PanelProjectImage& image
     diffSystemAttributes(onPanel, project.GetHeader(), inProject, project.GetHeader(), out);
     if (out.size() == before)
         out.push_back({DiffArea::SystemAttributes, DiffKind::Changed, {}, "System attributes", "Block bytes",
-            hexBytes(panelBlock), hexBytes(image.block)});
+            bytesToSpacedHex(panelBlock), bytesToSpacedHex(image.block)});
 }
 
 void compareMessage(const PanelMessageRecord& onPanel, const PanelMessageRecord& inProject,
@@ -72,8 +61,8 @@ void compareMessage(const PanelMessageRecord& onPanel, const PanelMessageRecord&
     diffMessages(messageOf(onPanel, master), master, messageOf(inProject, master), master, out);
     if (out.size() == before)
         out.push_back({DiffArea::Message, DiffKind::Changed, onPanel.number,
-            "Message " + std::to_string(onPanel.number), "Message image", hexBytes(onPanel.image),
-            hexBytes(inProject.image)});
+            "Message " + std::to_string(onPanel.number), "Message image", bytesToSpacedHex(onPanel.image),
+            bytesToSpacedHex(inProject.image)});
 }
 
 void compareMessages(const std::vector<PanelMessageRecord>& panelRecords, const PanelProjectImage& image,
@@ -115,7 +104,7 @@ void compareTimeOfDay(const PanelProjectImage& image, const PanelReadBack& panel
     diffTimeOfDay(onPanel, inProject, out);
     if (out.size() == before)
         out.push_back({DiffArea::TimeOfDay, DiffKind::Changed, {}, "Time of day", "Block bytes",
-            hexBytes(panel.timeOfDayReply), hexBytes(image.timeOfDayBlock)});
+            bytesToSpacedHex(panel.timeOfDayReply), bytesToSpacedHex(image.timeOfDayBlock)});
 }
 
 } // namespace
